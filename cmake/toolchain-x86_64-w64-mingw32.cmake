@@ -1,0 +1,14 @@
+# Cross-build for Windows with mingw-w64 (the -posix variant: its libstdc++
+# has std::mutex, which GoogleTest needs). Tests run under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CALVEX_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${CALVEX_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${CALVEX_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${CALVEX_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${CALVEX_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)

@@ -1,0 +1,147 @@
+// Our model of the host's plugin interface: just the values and records that
+// the bridge and our own hosts use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Host {
+
+// A failure carried to the host; `Message` is what the user sees.
+class MathException : public std::exception {
+public:
+    explicit MathException(std::wstring message);
+    const std::wstring& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    std::wstring message_;
+    std::string utf8_;
+};
+
+// The host's extended real number; only its conversion to double is used.
+class TInfinity {
+public:
+    TInfinity() = default;
+    explicit TInfinity(double value) : value_(value) {}
+    double ToDouble() const { return value_; }
+
+private:
+    double value_ = 0.0;
+};
+
+enum class EntryKind { Double, Complex, Matrix };
+
+class BaseEntry {
+public:
+    virtual ~BaseEntry() = default;
+    virtual EntryKind Kind() const = 0;
+};
+
+class TNumber;
+
+// A two-dimensional array indexed [row, column].
+template <class T>
+class Array2D {
+public:
+    Array2D() = default;
+    Array2D(std::size_t rows, std::size_t cols) : rows_(rows), cols_(cols), items_(rows * cols) {}
+    std::size_t GetLength(int dimension) const { return dimension == 0 ? rows_ : cols_; }
+    T& operator()(std::size_t row, std::size_t col) { return items_[row * cols_ + col]; }
+    const T& operator()(std::size_t row, std::size_t col) const { return items_[row * cols_ + col]; }
+
+private:
+    std::size_t rows_ = 0, cols_ = 0;
+    std::vector<T> items_;
+};
+
+// A plain number, or a text value when `isText` is set; `Text` then holds the
+// characters with their enclosing double quotes.
+class TDouble final : public BaseEntry {
+public:
+    explicit TDouble(double value) : D(value) {}
+    explicit TDouble(std::wstring text) : isText(true), Text(std::move(text)) {}
+    EntryKind Kind() const override { return EntryKind::Double; }
+
+    double D = 0.0;
+    bool isText = false;
+    std::wstring Text;
+};
+
+class TComplex final : public BaseEntry {
+public:
+    TComplex(double re, double im) : Re(re), Im(im) {}
+    EntryKind Kind() const override { return EntryKind::Complex; }
+
+    TInfinity Re, Im;
+};
+
+class TMatrix final : public BaseEntry {
+public:
+    explicit TMatrix(Array2D<TNumber> values);
+    EntryKind Kind() const override { return EntryKind::Matrix; }
+
+    Array2D<TNumber> unit;
+};
+
+// A host number: wraps one value in `obj`.
+class TNumber {
+public:
+    TNumber();  // the number 0
+    TNumber(TDouble value);
+    TNumber(TComplex value);
+    TNumber(TMatrix value);
+
+    // Any number yields a complex value; a text value or a matrix that is not
+    // 1 x 1 raises MathException.
+    TComplex ToComplex() const;
+    // A single number becomes a 1 x 1 matrix; a text value raises.
+    TMatrix ToMatrix() const;
+
+    std::shared_ptr<const BaseEntry> obj;
+};
+
+// A worksheet call: the function's name and its number of arguments.
+struct Term {
+    std::wstring Text;
+    int ArgsCount = 0;
+};
+
+// The host's enumerations; the bridge passes the numeric values only.
+enum class ArgumentSections : std::uint32_t {
+    Number = 0x1,
+    Text = 0x8,
+    Matrix = 0x400,
+    InputFile = 0x2000,
+};
+enum class TermType : std::uint32_t { Function = 3 };
+enum class FunctionSections : std::uint32_t { Unknown = 0 };
+
+struct ArgumentInfo {
+    explicit ArgumentInfo(ArgumentSections section) : Section(section) {}
+    ArgumentSections Section;
+};
+
+struct TermInfo {
+    TermInfo(std::wstring name, TermType type, std::wstring description, FunctionSections sections,
+             bool flag, std::vector<ArgumentInfo> arguments)
+        : Name(std::move(name)),
+          Type(type),
+          Description(std::move(description)),
+          Sections(sections),
+          Flag(flag),
+          Arguments(std::move(arguments)) {}
+
+    std::wstring Name;
+    TermType Type;
+    std::wstring Description;
+    FunctionSections Sections;
+    bool Flag;
+    std::vector<ArgumentInfo> Arguments;
+};
+
+}  // namespace Host

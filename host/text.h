@@ -1,0 +1,13 @@
+// UTF-8 <-> host text. Host text is wide: UTF-16 where wchar_t has 16 bits
+// (Windows), UTF-32 elsewhere. Invalid input becomes U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Host {
+
+std::string ToUtf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view text);
+
+}  // namespace Host

@@ -1,0 +1,56 @@
+// The few operating-system services the bridge needs, behind one interface.
+// win32.cpp and posix.cpp implement it; the build picks one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using LibraryHandle = std::intptr_t;  // 0 when nothing is loaded
+
+// Search constants of the property library. They are the only difference
+// between the builds apart from the implementation of the functions below.
+extern const wchar_t* const kLibraryDirectories;  // ';'-separated, bridge directory appended
+extern const wchar_t* const kLibraryFileNames;    // ';'-separated
+extern const std::uint16_t kExpectedMachine;      // of the running process
+extern const wchar_t kPathSeparator;
+extern const char* const kLineEnd;
+
+// Loads a library by full path, letting DLLs beside it be found first.
+// On failure returns 0 and describes the platform's error in `error`.
+LibraryHandle LoadLibraryFile(const std::wstring& path, std::wstring& error);
+void* FindExport(LibraryHandle library, const char* name);
+void UnloadLibrary(LibraryHandle library);
+
+bool FileExists(const std::wstring& path);
+// The processor a library file was built for, read from its header (PE
+// machine field on Windows, ELF e_machine elsewhere). Throws when the file
+// cannot be opened or is too short for the offsets read.
+std::uint16_t ReadMachineType(const std::wstring& path);
+// Appends bytes, creating the file; returns the size the file had before.
+// Throws on any failure.
+std::uint64_t AppendToFile(const std::wstring& path, std::string_view bytes);
+// Throws when an existing file cannot be deleted.
+void DeleteFileIfExists(const std::wstring& path);
+
+// Expands %NAME% references; a reference to an unset variable stays as written.
+std::wstring ExpandEnvironmentReferences(const std::wstring& text);
+
+struct LocalTime {
+    int year, month, day, hour, minute, second;
+};
+LocalTime CurrentLocalTime();
+
+// Full path of the module (DLL or shared object) that contains `address`.
+std::wstring ModulePathOf(const void* address);
+
+// 8-bit text in the ANSI code page: the system's, or the calling thread's.
+// Encoding maps characters the code page lacks to its default character,
+// never to a look-alike.
+enum class CodePage { System, Thread };
+std::string EncodeAnsi(std::wstring_view text, CodePage page);
+std::wstring DecodeAnsi(std::string_view text, CodePage page);
+
+}  // namespace platform
