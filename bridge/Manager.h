@@ -53,13 +53,13 @@ public:
     }
     CALVEX_BRIDGE_ENTRY static bool CreateUserErrorMessageTable(std::uint32_t count, const char* const* table);
 
-    static void LogInfo(const std::wstring& text) { detail::RaiseIfFailed(LogEntry(L"[INFO ] ", text, nullptr, 0)); }
+    static void LogInfo(const std::wstring& text) { detail::RaiseIfFailed(LogEntry(L"[INFO ] ", text, false, nullptr, 0)); }
     static void LogInfo(const std::wstring& format, const std::vector<FormatArg>& list) {
-        detail::RaiseIfFailed(LogEntry(L"[INFO ] ", format, list.data(), list.size()));
+        detail::RaiseIfFailed(LogEntry(L"[INFO ] ", format, true, list.data(), list.size()));
     }
-    static void LogError(const std::wstring& text) { detail::RaiseIfFailed(LogEntry(L"[ERROR] ", text, nullptr, 0)); }
+    static void LogError(const std::wstring& text) { detail::RaiseIfFailed(LogEntry(L"[ERROR] ", text, false, nullptr, 0)); }
     static void LogError(const std::wstring& format, const std::vector<FormatArg>& list) {
-        detail::RaiseIfFailed(LogEntry(L"[ERROR] ", format, list.data(), list.size()));
+        detail::RaiseIfFailed(LogEntry(L"[ERROR] ", format, true, list.data(), list.size()));
     }
 
     // Where the bridge library lies, worked out anew on every use.
@@ -84,7 +84,8 @@ private:
                                                                     Host::TNumber& result, bool& matched) noexcept;
     CALVEX_BRIDGE_ENTRY static detail::Outcome CreateUserFunctionEntry(const tagFUNCTIONINFO* pFuncInfo) noexcept;
     CALVEX_BRIDGE_ENTRY static detail::Outcome LogEntry(const wchar_t* prefix, const std::wstring& format,
-                                                      const FormatArg* list, std::size_t count) noexcept;
+                                                        bool formatted, const FormatArg* list,
+                                                        std::size_t count) noexcept;
 
     // Implementations; these may throw and run inside the bridge only.
     static void InitializeImpl();

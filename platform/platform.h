@@ -29,9 +29,9 @@ bool FileExists(const std::wstring& path);
 // machine field on Windows, ELF e_machine elsewhere). Throws when the file
 // cannot be opened or is too short for the offsets read.
 std::uint16_t ReadMachineType(const std::wstring& path);
-// Appends bytes, creating the file; returns the size the file had before.
-// Throws on any failure.
-std::uint64_t AppendToFile(const std::wstring& path, std::string_view bytes);
+// Appends bytes, creating the file; `prefixWhenEmpty` goes first when the
+// file is new or empty. Opens and closes the file; throws on any failure.
+void AppendToFile(const std::wstring& path, std::string_view bytes, std::string_view prefixWhenEmpty);
 // Throws when an existing file cannot be deleted.
 void DeleteFileIfExists(const std::wstring& path);
 

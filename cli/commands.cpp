@@ -1,0 +1,269 @@
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+
+#include "cli/diagnosis.h"
+#include "cli/expression.h"
+#include "cli/files.h"
+#include "cli/printer.h"
+#include "host/text.h"
+#include "platform/api.h"
+
+#ifndef CALVEX_VERSION
+#error "CALVEX_VERSION is set by the build"
+#endif
+
+namespace cli {
+namespace {
+
+using Host::ToUtf8;
+
+constexpr const char* kHelp = R"(Usage: calvex COMMAND [ARGUMENTS]
+
+Commands:
+  functions [--json]  list the registered worksheet functions, with their
+                      descriptions, or as a JSON array of objects
+  eval EXPR...        evaluate the expressions in order, in one session, and
+                      print one line per expression: its value
+  run FILE            run a worksheet, one line at a time; FILE "-" is
+                      standard input
+  info                show the bridge module, its log file, what it loaded and
+                      why functions were or were not registered
+  (no command)        on a terminal: an interactive prompt, lines as in `run`
+
+Options:
+  --help              show this help and exit
+  --version           show the version and exit
+
+Worksheet lines:
+  blank lines and lines starting with # are skipped
+  NAME := EXPR        assigns the value to the variable NAME
+  EXPR                prints the value on a line of its own
+
+Expressions:
+  numbers             2  -2.9  1e5  0.25
+  imaginary numbers   4i, so that 3+4i is a complex number
+  arithmetic          + - * / and unary minus over complex numbers; * and /
+                      bind tighter than + and -; parentheses group
+  texts               "abc", with \" for a quote and \\ for a backslash
+  matrices            [1, 2; 3, 4]: rows separated by ";"; [] is empty
+  variables           letters, digits and _, not starting with a digit
+  function calls      mc_setOp(1, 300, 101325)
+
+Values print as RE, RE+IMi or RE-IMi, each number the shortest text that reads
+back as the same double (nan, inf, -inf); matrices as [a, b; c, d]; texts with
+their quotes. A failure prints "error: MESSAGE" in place of the value; in `run`
+it goes to standard error as "FILE:LINE: error: MESSAGE" and the run goes on.
+
+Exit status: 0 on success, 1 when any evaluation failed, 2 for wrong usage.
+)";
+
+#if CALVEX_WINDOWS
+constexpr const char* kEndOfInput = "Ctrl-Z and Enter";
+#else
+constexpr const char* kEndOfInput = "Ctrl-D";
+#endif
+
+int UsageError(Console& console, const std::string& message) {
+    console.err << "calvex: " << message << "\nRun 'calvex --help' for the usage.\n";
+    return kExitUsage;
+}
+
+std::string MessageOf(const Host::MathException& failure) { return ToUtf8(failure.Message()); }
+
+FunctionCall CallsInto(Bridge& bridge) {
+    return [&bridge](const Host::Term& value, const std::vector<Host::TNumber>& args, Host::TNumber& result) {
+        return bridge.NumericEvaluation(value, args, result);
+    };
+}
+
+void NoteWhenEmpty(Bridge& bridge, Console& console) {
+    if (bridge.TermInfos().empty()) console.err << "calvex: no function is registered; 'calvex info' says why\n";
+}
+
+int Functions(Bridge& bridge, Console& console) {
+    std::size_t width = 0;
+    for (const auto& info : bridge.TermInfos()) width = std::max(width, ToUtf8(info.Name).size());
+    for (const auto& info : bridge.TermInfos()) {
+        std::string name = ToUtf8(info.Name);
+        console.out << name << std::string(width - name.size() + 2, ' ') << ToUtf8(info.Description) << '\n';
+    }
+    NoteWhenEmpty(bridge, console);
+    return kExitOk;
+}
+
+int FunctionsJson(Bridge& bridge, Console& console) {
+    const auto& infos = bridge.TermInfos();
+    console.out << '[';
+    for (std::size_t k = 0; k < infos.size(); ++k) {
+        const auto& info = infos[k];
+        console.out << (k == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(ToUtf8(info.Name))
+                    << ", \"description\": " << JsonString(ToUtf8(info.Description)) << ", \"arguments\": [";
+        for (std::size_t a = 0; a < info.Arguments.size(); ++a)
+            console.out << (a == 0 ? "" : ", ") << static_cast<std::uint32_t>(info.Arguments[a].Section);
+        console.out << "], \"termType\": " << static_cast<std::uint32_t>(info.Type)
+                    << ", \"functionSections\": " << static_cast<std::uint32_t>(info.Sections) << '}';
+    }
+    console.out << (infos.empty() ? "]\n" : "\n]\n");
+    NoteWhenEmpty(bridge, console);
+    return kExitOk;
+}
+
+int Eval(const std::vector<std::string>& expressions, Bridge& bridge, Console& console) {
+    Session session(CallsInto(bridge));
+    int status = kExitOk;
+    for (const std::string& expression : expressions) {
+        try {
+            console.out << FormatValue(session.Evaluate(Host::FromUtf8(expression))) << '\n';
+        } catch (const Host::MathException& failure) {
+            console.out << "error: " << MessageOf(failure) << '\n';
+            status = kExitFailed;
+        }
+    }
+    return status;
+}
+
+// Runs the lines of `in`; errors go to standard error, prefixed by `where`
+// (which gets the line number), and the run goes on.
+int Worksheet(std::istream& in, Session& session, Console& console,
+              const std::function<std::string(std::size_t)>& where, bool prompt) {
+    int status = kExitOk;
+    std::string line;
+    for (std::size_t number = 1;; ++number) {
+        if (prompt) console.out << "> " << std::flush;
+        if (!ReadLine(in, line, number == 1)) break;
+        try {
+            LineOutcome outcome = session.RunLine(Host::FromUtf8(line));
+            if (outcome.kind == LineOutcome::Kind::Value) console.out << FormatValue(outcome.value) << '\n';
+        } catch (const Host::MathException& failure) {
+            console.out << std::flush;  // keep the two streams in line order
+            console.err << where(number) << "error: " << MessageOf(failure) << '\n';
+            status = kExitFailed;
+        }
+    }
+    if (prompt) console.out << '\n';
+    return status;
+}
+
+int Run(const std::string& file, Bridge& bridge, Console& console) {
+    Session session(CallsInto(bridge));
+    const std::string shown = file == "-" ? "<stdin>" : file;
+    auto where = [&shown](std::size_t number) { return shown + ":" + std::to_string(number) + ": "; };
+    if (file == "-") return Worksheet(console.in, session, console, where, false);
+    std::ifstream in(PathFromUtf8(file), std::ios::binary);
+    if (!in) {
+        console.err << "calvex: cannot open " << file << '\n';
+        return kExitFailed;
+    }
+    return Worksheet(in, session, console, where, false);
+}
+
+int Interactive(Bridge& bridge, Console& console) {
+    Session session(CallsInto(bridge));
+    console.out << "calvex " << CALVEX_VERSION << ": enter expressions or NAME := EXPR, one a line; " << kEndOfInput
+                << " ends.\n";
+    return Worksheet(
+        console.in, session, console, [](std::size_t) { return std::string(); }, true);
+}
+
+int Info(Bridge& bridge, Console& console) {
+    auto& out = console.out;
+    const std::string logFile = ToUtf8(bridge.LogFile());
+    // Read now: FreeResources deletes the file.
+    const std::vector<std::string> log = ReadLogLines(logFile);
+
+    out << "bridge module:  " << ToUtf8(bridge.ModulePath()) << '\n';
+    out << "log file:       " << logFile << '\n';
+    out << "libraries:      " << bridge.LibraryCount() << '\n';
+    out << "functions:      " << bridge.TermInfos().size() << '\n';
+    out << "error messages: " << bridge.ErrorMessages().size() << '\n';
+    for (std::size_t k = 0; k < bridge.ErrorMessages().size(); ++k)
+        out << "  " << k + 1 << ": " << ToUtf8(bridge.ErrorMessages()[k]) << '\n';
+    out << "log:            " << log.size() << " line(s)\n";
+    for (const std::string& line : log) out << "  " << line << '\n';
+    out << "diagnosis:\n";
+    const int bits = static_cast<int>(sizeof(void*) * 8);
+    for (const std::string& sentence :
+         Diagnose(log, bridge.TermInfos().size(), PlatformSearch(ToUtf8(bridge.ModuleDirectory())), bits))
+        out << "  " << sentence << '\n';
+    return kExitOk;
+}
+
+// Initialize before the command and FreeResources after it, whatever happens.
+int WithBridge(Bridge& bridge, Console& console, const std::function<int()>& command) {
+    int status = kExitOk;
+    try {
+        bridge.Initialize();
+    } catch (const Host::MathException& failure) {
+        console.err << "calvex: the bridge failed to start: " << MessageOf(failure) << '\n';
+        status = kExitFailed;
+    }
+    auto release = [&] {
+        try {
+            bridge.FreeResources();
+        } catch (const Host::MathException& failure) {
+            console.out << std::flush;
+            console.err << "calvex: " << MessageOf(failure) << '\n';
+            status = kExitFailed;
+        }
+    };
+    try {
+        status = std::max(status, command());
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+    return status;
+}
+
+}  // namespace
+
+int RunCalvex(const std::vector<std::string>& args, Bridge& bridge, Console& console) {
+    try {
+        const std::string command = args.empty() ? std::string() : args[0];
+        const std::vector<std::string> operands(args.begin() + (args.empty() ? 0 : 1), args.end());
+        if (command == "--help" || command == "-h") {
+            console.out << kHelp;
+            return kExitOk;
+        }
+        if (command == "--version") {
+            console.out << "calvex " << CALVEX_VERSION << '\n';
+            return kExitOk;
+        }
+        if (command.empty()) {
+            if (!console.terminal) return UsageError(console, "no command given");
+            return WithBridge(bridge, console, [&] { return Interactive(bridge, console); });
+        }
+        if (command == "functions") {
+            if (operands.size() > 1 || (operands.size() == 1 && operands[0] != "--json"))
+                return UsageError(console, "functions takes only --json");
+            bool json = operands.size() == 1;
+            return WithBridge(bridge, console,
+                              [&] { return json ? FunctionsJson(bridge, console) : Functions(bridge, console); });
+        }
+        if (command == "eval") {
+            if (operands.empty()) return UsageError(console, "eval needs at least one expression");
+            return WithBridge(bridge, console, [&] { return Eval(operands, bridge, console); });
+        }
+        if (command == "run") {
+            if (operands.size() != 1) return UsageError(console, "run needs one FILE (or - for standard input)");
+            return WithBridge(bridge, console, [&] { return Run(operands[0], bridge, console); });
+        }
+        if (command == "info") {
+            if (!operands.empty()) return UsageError(console, "info takes no arguments");
+            return WithBridge(bridge, console, [&] { return Info(bridge, console); });
+        }
+        if (command.starts_with("-")) return UsageError(console, "unknown option " + command);
+        return UsageError(console, "unknown command " + command);
+    } catch (const std::exception& failure) {
+        console.out << std::flush;
+        console.err << "calvex: " << failure.what() << '\n';
+        return kExitFailed;
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+// The commands of `calvex`, over any bridge that offers the host's view of
+// Manager, so that they run against the real bridge or a stand-in.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace cli {
+
+enum ExitStatus : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// What the commands use of the bridge: Manager's members as a host sees them.
+class Bridge {
+public:
+    virtual ~Bridge() = default;
+    virtual void Initialize() = 0;     // may raise Host::MathException
+    virtual void FreeResources() = 0;  // may raise Host::MathException
+    virtual bool NumericEvaluation(const Host::Term& value, const std::vector<Host::TNumber>& args,
+                                   Host::TNumber& result) = 0;
+    virtual const std::vector<Host::TermInfo>& TermInfos() const = 0;
+    virtual const std::vector<std::wstring>& ErrorMessages() const = 0;
+    virtual std::size_t LibraryCount() const = 0;
+    virtual std::wstring ModulePath() const = 0;  // the bridge module's full path
+    virtual std::wstring ModuleDirectory() const = 0;
+    virtual std::wstring LogFile() const = 0;
+};
+
+// Standard streams, UTF-8 throughout. `terminal`: standard input is a
+// terminal, so that no command means the interactive prompt.
+struct Console {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    bool terminal = false;
+};
+
+// Runs one command line; `args` are UTF-8 and exclude the program name.
+// Initializes the bridge before a command and frees it after, so once per
+// call. Returns the exit status.
+int RunCalvex(const std::vector<std::string>& args, Bridge& bridge, Console& console);
+
+}  // namespace cli

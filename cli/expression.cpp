@@ -1,0 +1,497 @@
+#include "cli/expression.h"
+
+#include <algorithm>
+#include <charconv>
+#include <complex>
+#include <cstddef>
+#include <system_error>
+#include <utility>
+
+namespace cli {
+namespace {
+
+using Host::MathException;
+using Host::TNumber;
+
+// ---- Tokens ----------------------------------------------------------------
+
+enum class TokenKind {
+    Number,
+    Imaginary,
+    Text,
+    Name,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    LeftParen,
+    RightParen,
+    LeftBracket,
+    RightBracket,
+    Comma,
+    Semicolon,
+    Assign,
+    End,
+};
+
+struct Token {
+    Token(TokenKind kind_, std::size_t column_) : kind(kind_), column(column_) {}
+    TokenKind kind;
+    std::size_t column;  // 1-based, where the token starts
+    double number = 0.0;
+    std::wstring text;  // a name, or a text's characters without quotes
+};
+
+[[noreturn]] void SyntaxError(std::size_t column, const std::wstring& detail) {
+    throw MathException(L"syntax error at column " + std::to_wstring(column) + L": " + detail);
+}
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsNameStart(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_'; }
+bool IsNameChar(wchar_t c) { return IsNameStart(c) || IsDigit(c); }
+
+class Lexer {
+public:
+    explicit Lexer(std::wstring_view source) : source_(source) {}
+
+    std::vector<Token> Run() {
+        std::vector<Token> tokens;
+        for (;;) {
+            while (pos_ < source_.size() && (source_[pos_] == L' ' || source_[pos_] == L'\t')) ++pos_;
+            if (pos_ == source_.size()) break;
+            tokens.push_back(Next());
+        }
+        tokens.push_back(Token{TokenKind::End, source_.size() + 1});
+        return tokens;
+    }
+
+private:
+    wchar_t Peek(std::size_t ahead = 0) const { return pos_ + ahead < source_.size() ? source_[pos_ + ahead] : L'\0'; }
+
+    Token Next() {
+        const std::size_t column = pos_ + 1;
+        const wchar_t c = source_[pos_];
+        if (IsDigit(c)) return NumberToken();
+        if (IsNameStart(c)) {
+            std::size_t start = pos_;
+            while (IsNameChar(Peek())) ++pos_;
+            Token token{TokenKind::Name, column};
+            token.text = std::wstring(source_.substr(start, pos_ - start));
+            return token;
+        }
+        if (c == L'"') return TextToken();
+        if (c == L':' && Peek(1) == L'=') {
+            pos_ += 2;
+            return Token{TokenKind::Assign, column};
+        }
+        static constexpr std::pair<wchar_t, TokenKind> kSingles[] = {
+            {L'+', TokenKind::Plus},        {L'-', TokenKind::Minus},        {L'*', TokenKind::Star},
+            {L'/', TokenKind::Slash},       {L'(', TokenKind::LeftParen},    {L')', TokenKind::RightParen},
+            {L'[', TokenKind::LeftBracket}, {L']', TokenKind::RightBracket}, {L',', TokenKind::Comma},
+            {L';', TokenKind::Semicolon},
+        };
+        for (const auto& [symbol, kind] : kSingles) {
+            if (c == symbol) {
+                ++pos_;
+                return Token{kind, column};
+            }
+        }
+        SyntaxError(column, L"unexpected character '" + std::wstring(1, c) + L"'");
+    }
+
+    // digits [. digits] [e [+-] digits], and an 'i' right after it makes the
+    // imaginary literal.
+    Token NumberToken() {
+        const std::size_t start = pos_;
+        auto digits = [&] {
+            if (!IsDigit(Peek())) SyntaxError(pos_ + 1, L"expected a digit");
+            while (IsDigit(Peek())) ++pos_;
+        };
+        digits();
+        if (Peek() == L'.') {
+            ++pos_;
+            digits();
+        }
+        if (Peek() == L'e' || Peek() == L'E') {
+            ++pos_;
+            if (Peek() == L'+' || Peek() == L'-') ++pos_;
+            digits();
+        }
+        std::string ascii;
+        for (std::size_t k = start; k < pos_; ++k) ascii += static_cast<char>(source_[k]);
+
+        Token token{TokenKind::Number, start + 1};
+        auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), token.number);
+        if (error != std::errc() || end != ascii.data() + ascii.size())
+            SyntaxError(start + 1, L"number out of range: " + std::wstring(source_.substr(start, pos_ - start)));
+        if (Peek() == L'i' && !IsNameChar(Peek(1))) {
+            ++pos_;
+            token.kind = TokenKind::Imaginary;
+        }
+        if (IsNameChar(Peek())) SyntaxError(pos_ + 1, L"unexpected character '" + std::wstring(1, Peek()) + L"'");
+        return token;
+    }
+
+    // \" is a quote and \\ a backslash; any other backslash stays as it is, so
+    // that Windows paths need no doubling.
+    Token TextToken() {
+        Token token{TokenKind::Text, pos_ + 1};
+        ++pos_;
+        for (;;) {
+            if (pos_ == source_.size()) SyntaxError(token.column, L"text without its closing quote");
+            wchar_t c = source_[pos_++];
+            if (c == L'"') return token;
+            if (c == L'\\' && (Peek() == L'"' || Peek() == L'\\')) c = source_[pos_++];
+            token.text += c;
+        }
+    }
+
+    std::wstring_view source_;
+    std::size_t pos_ = 0;
+};
+
+std::wstring Describe(const Token& token) {
+    switch (token.kind) {
+        case TokenKind::Number:
+        case TokenKind::Imaginary:
+            return L"number";
+        case TokenKind::Text:
+            return L"text";
+        case TokenKind::Name:
+            return L"'" + token.text + L"'";
+        case TokenKind::Plus:
+            return L"'+'";
+        case TokenKind::Minus:
+            return L"'-'";
+        case TokenKind::Star:
+            return L"'*'";
+        case TokenKind::Slash:
+            return L"'/'";
+        case TokenKind::LeftParen:
+            return L"'('";
+        case TokenKind::RightParen:
+            return L"')'";
+        case TokenKind::LeftBracket:
+            return L"'['";
+        case TokenKind::RightBracket:
+            return L"']'";
+        case TokenKind::Comma:
+            return L"','";
+        case TokenKind::Semicolon:
+            return L"';'";
+        case TokenKind::Assign:
+            return L"':='";
+        case TokenKind::End:
+            return L"end of line";
+    }
+    return L"?";
+}
+
+// ---- Syntax tree -----------------------------------------------------------
+
+struct Node {
+    enum class Kind { Number, Imaginary, Text, Variable, Call, Negate, Add, Subtract, Multiply, Divide, Matrix };
+    explicit Node(Kind kind_) : kind(kind_) {}
+    Kind kind;
+    double number = 0.0;
+    std::wstring text;           // a text's characters, a variable's or a function's name
+    std::vector<Node> children;  // operands, arguments, or matrix elements row by row
+    std::size_t rows = 0, cols = 0;
+};
+
+class Parser {
+public:
+    explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+    const Token& Peek(std::size_t ahead = 0) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
+    const Token& Take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+
+    // expr := term (('+' | '-') term)*
+    Node Expression() {
+        Node left = Term();
+        while (Peek().kind == TokenKind::Plus || Peek().kind == TokenKind::Minus) {
+            auto kind = Take().kind == TokenKind::Plus ? Node::Kind::Add : Node::Kind::Subtract;
+            left = Binary(kind, std::move(left), Term());
+        }
+        return left;
+    }
+
+    void ExpectEnd() {
+        if (Peek().kind != TokenKind::End) Unexpected(Peek());
+    }
+
+private:
+    // term := unary (('*' | '/') unary)*
+    Node Term() {
+        Node left = Unary();
+        while (Peek().kind == TokenKind::Star || Peek().kind == TokenKind::Slash) {
+            auto kind = Take().kind == TokenKind::Star ? Node::Kind::Multiply : Node::Kind::Divide;
+            left = Binary(kind, std::move(left), Unary());
+        }
+        return left;
+    }
+
+    // unary := '-' unary | primary
+    Node Unary() {
+        if (Peek().kind != TokenKind::Minus) return Primary();
+        Take();
+        Node node{Node::Kind::Negate};
+        node.children.push_back(Unary());
+        return node;
+    }
+
+    Node Primary() {
+        const Token& token = Take();
+        switch (token.kind) {
+            case TokenKind::Number:
+            case TokenKind::Imaginary: {
+                Node node{token.kind == TokenKind::Number ? Node::Kind::Number : Node::Kind::Imaginary};
+                node.number = token.number;
+                return node;
+            }
+            case TokenKind::Text: {
+                Node node{Node::Kind::Text};
+                node.text = token.text;
+                return node;
+            }
+            case TokenKind::Name:
+                return Peek().kind == TokenKind::LeftParen ? Call(token.text) : Variable(token.text);
+            case TokenKind::LeftParen: {
+                Node inner = Expression();
+                Expect(TokenKind::RightParen);
+                return inner;
+            }
+            case TokenKind::LeftBracket:
+                return Matrix(token);
+            default:
+                Unexpected(token);
+        }
+    }
+
+    Node Variable(const std::wstring& name) {
+        Node node{Node::Kind::Variable};
+        node.text = name;
+        return node;
+    }
+
+    Node Call(const std::wstring& name) {
+        Node node{Node::Kind::Call};
+        node.text = name;
+        Take();  // '('
+        if (Peek().kind != TokenKind::RightParen) {
+            node.children.push_back(Expression());
+            while (Peek().kind == TokenKind::Comma) {
+                Take();
+                node.children.push_back(Expression());
+            }
+        }
+        Expect(TokenKind::RightParen);
+        return node;
+    }
+
+    // '[' ']' or '[' row (';' row)* ']' with row := expr (',' expr)*
+    Node Matrix(const Token& open) {
+        Node node{Node::Kind::Matrix};
+        if (Peek().kind == TokenKind::RightBracket) {
+            Take();
+            return node;
+        }
+        for (;;) {
+            std::size_t cols = 1;
+            node.children.push_back(Expression());
+            while (Peek().kind == TokenKind::Comma) {
+                Take();
+                node.children.push_back(Expression());
+                ++cols;
+            }
+            ++node.rows;
+            if (node.rows == 1) {
+                node.cols = cols;
+            } else if (cols != node.cols) {
+                SyntaxError(open.column, L"row " + std::to_wstring(node.rows) + L" of the matrix has " +
+                                             std::to_wstring(cols) + L" element(s), row 1 has " +
+                                             std::to_wstring(node.cols));
+            }
+            if (Peek().kind != TokenKind::Semicolon) break;
+            Take();
+        }
+        Expect(TokenKind::RightBracket);
+        return node;
+    }
+
+    static Node Binary(Node::Kind kind, Node left, Node right) {
+        Node node{kind};
+        node.children.push_back(std::move(left));
+        node.children.push_back(std::move(right));
+        return node;
+    }
+
+    void Expect(TokenKind kind) {
+        if (Peek().kind != kind) Unexpected(Peek());
+        Take();
+    }
+
+    [[noreturn]] static void Unexpected(const Token& token) {
+        SyntaxError(token.column, L"unexpected " + Describe(token));
+    }
+
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+};
+
+// ---- Evaluation ------------------------------------------------------------
+
+// A number operand: real values stay real, so that 1/0 is inf rather than a
+// complex division's NaN parts.
+struct Scalar {
+    bool real;
+    double re;
+    std::complex<double> z;
+};
+
+Scalar ToScalar(const TNumber& value, const wchar_t* op) {
+    switch (value.obj->Kind()) {
+        case Host::EntryKind::Double: {
+            const auto& number = static_cast<const Host::TDouble&>(*value.obj);
+            if (!number.isText) return Scalar{true, number.D, {number.D, 0.0}};
+            throw MathException(std::wstring(L"'") + op + L"' needs numbers, not a text");
+        }
+        case Host::EntryKind::Complex: {
+            const auto& complex = static_cast<const Host::TComplex&>(*value.obj);
+            return Scalar{false, 0.0, {complex.Re.ToDouble(), complex.Im.ToDouble()}};
+        }
+        case Host::EntryKind::Matrix:
+            break;
+    }
+    throw MathException(std::wstring(L"'") + op + L"' needs numbers, not a matrix");
+}
+
+TNumber FromComplex(std::complex<double> z) { return TNumber(Host::TComplex(z.real(), z.imag())); }
+
+TNumber Arithmetic(Node::Kind kind, const TNumber& left, const TNumber& right) {
+    static constexpr const wchar_t* kSymbols[] = {L"+", L"-", L"*", L"/"};
+    const wchar_t* op = kSymbols[static_cast<int>(kind) - static_cast<int>(Node::Kind::Add)];
+    Scalar a = ToScalar(left, op), b = ToScalar(right, op);
+    if (a.real && b.real) {
+        switch (kind) {
+            case Node::Kind::Add:
+                return TNumber(Host::TDouble(a.re + b.re));
+            case Node::Kind::Subtract:
+                return TNumber(Host::TDouble(a.re - b.re));
+            case Node::Kind::Multiply:
+                return TNumber(Host::TDouble(a.re * b.re));
+            default:
+                return TNumber(Host::TDouble(a.re / b.re));
+        }
+    }
+    // A real operand takes the mixed overloads, which leave the other part alone.
+    switch (kind) {
+        case Node::Kind::Add:
+            return FromComplex(a.real ? a.re + b.z : b.real ? a.z + b.re : a.z + b.z);
+        case Node::Kind::Subtract:
+            return FromComplex(a.real ? a.re - b.z : b.real ? a.z - b.re : a.z - b.z);
+        case Node::Kind::Multiply:
+            return FromComplex(a.real ? a.re * b.z : b.real ? a.z * b.re : a.z * b.z);
+        default:
+            return FromComplex(b.real ? a.z / b.re : a.z / b.z);
+    }
+}
+
+class Evaluator {
+public:
+    Evaluator(const FunctionCall& call, const std::map<std::wstring, TNumber>& variables)
+        : call_(call), variables_(variables) {}
+
+    TNumber Run(const Node& node) {
+        switch (node.kind) {
+            case Node::Kind::Number:
+                return TNumber(Host::TDouble(node.number));
+            case Node::Kind::Imaginary:
+                return TNumber(Host::TComplex(0.0, node.number));
+            case Node::Kind::Text:
+                return TNumber(Host::TDouble(L"\"" + node.text + L"\""));
+            case Node::Kind::Variable: {
+                auto found = variables_.find(node.text);
+                if (found == variables_.end()) throw MathException(L"no variable " + node.text);
+                return found->second;
+            }
+            case Node::Kind::Call:
+                return Call(node);
+            case Node::Kind::Negate: {
+                Scalar a = ToScalar(Run(node.children[0]), L"-");
+                return a.real ? TNumber(Host::TDouble(-a.re)) : FromComplex(-a.z);
+            }
+            case Node::Kind::Add:
+            case Node::Kind::Subtract:
+            case Node::Kind::Multiply:
+            case Node::Kind::Divide: {
+                TNumber left = Run(node.children[0]);
+                return Arithmetic(node.kind, left, Run(node.children[1]));
+            }
+            case Node::Kind::Matrix:
+                return Matrix(node);
+        }
+        throw MathException(L"unknown expression");
+    }
+
+private:
+    TNumber Call(const Node& node) {
+        std::vector<TNumber> args;
+        args.reserve(node.children.size());
+        for (const Node& child : node.children) args.push_back(Run(child));
+        Host::Term term{node.text, static_cast<int>(args.size())};
+        TNumber result;
+        if (!call_ || !call_(term, args, result))
+            throw MathException(L"no function " + node.text + L" with " + std::to_wstring(args.size()) +
+                                L" argument(s)");
+        return result;
+    }
+
+    TNumber Matrix(const Node& node) {
+        Host::Array2D<TNumber> values(node.rows, node.cols);
+        for (std::size_t row = 0; row < node.rows; ++row) {
+            for (std::size_t col = 0; col < node.cols; ++col) {
+                TNumber element = Run(node.children[row * node.cols + col]);
+                if (element.obj->Kind() == Host::EntryKind::Matrix)
+                    throw MathException(L"a matrix element cannot be a matrix");
+                values(row, col) = std::move(element);
+            }
+        }
+        return TNumber(Host::TMatrix(std::move(values)));
+    }
+
+    const FunctionCall& call_;
+    const std::map<std::wstring, TNumber>& variables_;
+};
+
+bool IsBlank(std::wstring_view line) { return line.find_first_not_of(L" \t") == std::wstring_view::npos; }
+
+}  // namespace
+
+Session::Session(FunctionCall call) : call_(std::move(call)) {}
+
+Host::TNumber Session::Evaluate(std::wstring_view expression) {
+    Parser parser(Lexer(expression).Run());
+    Node tree = parser.Expression();
+    parser.ExpectEnd();
+    return Evaluator(call_, variables_).Run(tree);
+}
+
+LineOutcome Session::RunLine(std::wstring_view line) {
+    if (IsBlank(line) || line[line.find_first_not_of(L" \t")] == L'#') return {};
+    Parser parser(Lexer(line).Run());
+    if (parser.Peek().kind == TokenKind::Name && parser.Peek(1).kind == TokenKind::Assign) {
+        std::wstring name = parser.Take().text;
+        parser.Take();
+        Node tree = parser.Expression();
+        parser.ExpectEnd();
+        TNumber value = Evaluator(call_, variables_).Run(tree);
+        variables_[name] = value;
+        return {LineOutcome::Kind::Assigned, std::move(value)};
+    }
+    Node tree = parser.Expression();
+    parser.ExpectEnd();
+    return {LineOutcome::Kind::Value, Evaluator(call_, variables_).Run(tree)};
+}
+
+}  // namespace cli

@@ -1,0 +1,45 @@
+// Worksheet expressions: numbers, the imaginary literal, + - * / and unary
+// minus over complex numbers, texts, matrices, variables and function calls.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace cli {
+
+// Carries one function call to whoever provides the functions. Returns false
+// when no function has this name and number of arguments; a failure of the
+// call itself is a Host::MathException.
+using FunctionCall = std::function<bool(const Host::Term&, const std::vector<Host::TNumber>&, Host::TNumber&)>;
+
+// What one worksheet line did.
+struct LineOutcome {
+    enum class Kind { Skipped, Assigned, Value };
+    Kind kind = Kind::Skipped;
+    Host::TNumber value;  // the value printed, or the one assigned
+};
+
+// One worksheet session: its variables, and the functions its calls reach.
+// Every failure is a Host::MathException with the text the user sees. A line
+// is parsed whole before anything is evaluated, so a syntax error never
+// leaves a half-made call behind in the property library's state.
+class Session {
+public:
+    explicit Session(FunctionCall call);
+
+    Host::TNumber Evaluate(std::wstring_view expression);
+    // Blank lines and lines starting with '#' are skipped, "NAME := EXPR"
+    // assigns, anything else is an expression.
+    LineOutcome RunLine(std::wstring_view line);
+
+private:
+    FunctionCall call_;
+    std::map<std::wstring, Host::TNumber> variables_;
+};
+
+}  // namespace cli

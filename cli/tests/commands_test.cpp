@@ -1,0 +1,257 @@
+#include "cli/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "host/text.h"
+
+namespace {
+
+using Host::TNumber;
+
+std::string Utf8Path(const std::filesystem::path& path) {
+    auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// Manager as the commands see it, with a numbered store standing in for the
+// property library's streams: mc_set(k, x), mc_get(k); mc_fail() raises.
+class FakeBridge final : public cli::Bridge {
+public:
+    FakeBridge() {
+        using Host::ArgumentInfo;
+        using Host::ArgumentSections;
+        terms.emplace_back(
+            L"mc_set", Host::TermType::Function, L"[k, x] stores \"x\" in k", Host::FunctionSections::Unknown, true,
+            std::vector<ArgumentInfo>{ArgumentInfo(ArgumentSections::Number), ArgumentInfo(ArgumentSections::Number)});
+        terms.emplace_back(
+            L"mc_getText", Host::TermType::Function, L"[...] gives \u00e9t\u00e9", Host::FunctionSections::Unknown,
+            true,
+            std::vector<ArgumentInfo>{ArgumentInfo(ArgumentSections::Text), ArgumentInfo(ArgumentSections::Matrix)});
+        messages = {L"argument must be real", L"insufficient memory", L"interrupted"};
+    }
+
+    void Initialize() override {
+        ++initialized;
+        if (!initializeFailure.empty()) throw Host::MathException(initializeFailure);
+    }
+    void FreeResources() override {
+        ++freed;
+        if (!logFile.empty()) std::filesystem::remove(logFile);
+        if (!freeFailure.empty()) throw Host::MathException(freeFailure);
+    }
+    bool NumericEvaluation(const Host::Term& value, const std::vector<TNumber>& args, TNumber& result) override {
+        EXPECT_EQ(initialized, freed + 1);  // only between Initialize and FreeResources
+        if (value.Text == L"mc_set" && value.ArgsCount == 2) {
+            store[args[0].ToComplex().Re.ToDouble()] = args[1].ToComplex().Re.ToDouble();
+            result = TNumber(Host::TDouble(0));
+            return true;
+        }
+        if (value.Text == L"mc_get" && value.ArgsCount == 1) {
+            result = TNumber(Host::TDouble(store.at(args[0].ToComplex().Re.ToDouble())));
+            return true;
+        }
+        if (value.Text == L"mc_fail") throw Host::MathException(L"argument must be real: [1]");
+        return false;
+    }
+    const std::vector<Host::TermInfo>& TermInfos() const override { return terms; }
+    const std::vector<std::wstring>& ErrorMessages() const override { return messages; }
+    std::size_t LibraryCount() const override { return libraries; }
+    std::wstring ModulePath() const override { return L"/dist/calvex64.so"; }
+    std::wstring ModuleDirectory() const override { return L"/dist"; }
+    std::wstring LogFile() const override { return logFile.empty() ? L"/dist/none.log" : logFile.wstring(); }
+
+    std::vector<Host::TermInfo> terms;
+    std::vector<std::wstring> messages;
+    std::size_t libraries = 1;
+    std::filesystem::path logFile;
+    std::wstring initializeFailure, freeFailure;
+    std::map<double, double> store;
+    int initialized = 0, freed = 0;
+};
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Calvex(FakeBridge& bridge, std::vector<std::string> args, const std::string& input = "", bool terminal = false) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    cli::Console console{in, out, err, terminal};
+    int status = cli::RunCalvex(args, bridge, console);
+    return {status, out.str(), err.str()};
+}
+
+TEST(Commands, FunctionsListInOrder) {
+    FakeBridge bridge;
+    Result text = Calvex(bridge, {"functions"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out,
+              "mc_set      [k, x] stores \"x\" in k\n"
+              "mc_getText  [...] gives \xC3\xA9t\xC3\xA9\n");
+    EXPECT_EQ(bridge.initialized, 1);
+    EXPECT_EQ(bridge.freed, 1);
+
+    Result json = Calvex(bridge, {"functions", "--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out,
+              "[\n"
+              "  {\"name\": \"mc_set\", \"description\": \"[k, x] stores \\\"x\\\" in k\", \"arguments\": [1, 1], "
+              "\"termType\": 3, \"functionSections\": 0},\n"
+              "  {\"name\": \"mc_getText\", \"description\": \"[...] gives \xC3\xA9t\xC3\xA9\", \"arguments\": [8, "
+              "1024], \"termType\": 3, \"functionSections\": 0}\n"
+              "]\n");
+
+    bridge.terms.clear();
+    Result none = Calvex(bridge, {"functions", "--json"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "[]\n");
+    EXPECT_NE(none.err.find("calvex info"), std::string::npos);
+}
+
+TEST(Commands, EvalCarriesStateAndGoesOnAfterAFailure) {
+    FakeBridge bridge;
+    Result result = Calvex(bridge, {"eval", "mc_set(1, 300)", "mc_fail()", "mc_get(1) + 1i", "nope(1)", "-2"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              "0\n"
+              "error: argument must be real: [1]\n"
+              "300+1i\n"
+              "error: no function nope with 1 argument(s)\n"
+              "-2\n");
+    EXPECT_EQ(Calvex(bridge, {"eval", "1+1"}).status, 0);
+    EXPECT_EQ(bridge.freed, 2);
+}
+
+TEST(Commands, RunReportsFileAndLineAndGoesOn) {
+    const std::string worksheet =
+        "\xEF\xBB\xBF# flash of stream 1\r\n"
+        "t := 300\r\n"
+        "\r\n"
+        "mc_set(1, t)\r\n"
+        "mc_get(1) / 0 +\r\n"
+        "mc_get(1) * 2\r\n"
+        "\"\xD0\xBB\xD0\xB8\xD1\x81\xD1\x82\"\n"
+        "mc_fail()";
+    const std::string expectedOut = "0\n600\n\"\xD0\xBB\xD0\xB8\xD1\x81\xD1\x82\"\n";
+
+    // A file name outside the ANSI code page must open too.
+    auto path =
+        std::filesystem::temp_directory_path() / std::filesystem::path(u8"calvex_cli_\u043b\u0438\u0441\u0442.calvex");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << worksheet;
+    }
+    FakeBridge bridge;
+    Result result = Calvex(bridge, {"run", Utf8Path(path)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, expectedOut);
+    EXPECT_EQ(result.err, Utf8Path(path) + ":5: error: syntax error at column 16: unexpected end of line\n" +
+                              Utf8Path(path) + ":8: error: argument must be real: [1]\n");
+    std::filesystem::remove(path);
+
+    Result fromInput = Calvex(bridge, {"run", "-"}, worksheet);
+    EXPECT_EQ(fromInput.status, 1);
+    EXPECT_EQ(fromInput.out, expectedOut);
+    EXPECT_EQ(fromInput.err,
+              "<stdin>:5: error: syntax error at column 16: unexpected end of line\n"
+              "<stdin>:8: error: argument must be real: [1]\n");
+
+    Result good = Calvex(bridge, {"run", "-"}, "x := 2\nx*x\n");
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, "4\n");
+
+    Result missing = Calvex(bridge, {"run", Utf8Path(path)});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "calvex: cannot open " + Utf8Path(path) + "\n");
+}
+
+TEST(Commands, InteractivePromptOnATerminal) {
+    FakeBridge bridge;
+    Result result = Calvex(bridge, {}, "x := 2\nx + 1\n(\n", true);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out.substr(result.out.find('\n') + 1), "> > 3\n> > \n");
+    EXPECT_EQ(result.err, "error: syntax error at column 2: unexpected end of line\n");
+    EXPECT_EQ(bridge.freed, 1);
+}
+
+TEST(Commands, InfoReadsTheLogBeforeFreeResources) {
+    FakeBridge bridge;
+    bridge.logFile = std::filesystem::temp_directory_path() / "calvex_cli_info.log";
+    {
+        std::ofstream file(bridge.logFile, std::ios::binary);
+        file << "\xEF\xBB\xBF"
+             << "17.12.2024 10:34:56 [INFO ] [Manager::LoadLibrary()] Library loaded: /dist/thl.so (64-bit, 2 "
+                "function(s) found)\r\n";
+    }
+    Result result = Calvex(bridge, {"info"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(bridge.logFile));
+    const std::string log = Utf8Path(bridge.logFile);
+    EXPECT_EQ(result.out,
+              "bridge module:  /dist/calvex64.so\n"
+              "log file:       " +
+                  log +
+                  "\n"
+                  "libraries:      1\n"
+                  "functions:      2\n"
+                  "error messages: 3\n"
+                  "  1: argument must be real\n"
+                  "  2: insufficient memory\n"
+                  "  3: interrupted\n"
+                  "log:            1 line(s)\n"
+                  "  17.12.2024 10:34:56 [INFO ] [Manager::LoadLibrary()] Library loaded: /dist/thl.so "
+                  "(64-bit, 2 function(s) found)\n"
+                  "diagnosis:\n"
+                  "  /dist/thl.so was loaded: it exports 2 of the worksheet functions.\n"
+                  "  2 function(s) registered.\n");
+}
+
+TEST(Commands, UsageErrorsTouchNoBridge) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},       {"frobnicate"}, {"--frobnicate"},  {"functions", "--xml"}, {"functions", "--json", "--json"},
+        {"eval"}, {"run"},        {"run", "a", "b"}, {"info", "now"},
+    };
+    for (const auto& args : cases) {
+        FakeBridge bridge;
+        Result result = Calvex(bridge, args);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("calvex --help"), std::string::npos);
+        EXPECT_EQ(bridge.initialized, 0);
+    }
+}
+
+TEST(Commands, HelpAndVersion) {
+    FakeBridge bridge;
+    Result version = Calvex(bridge, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "calvex 0.1.0\n");
+    Result help = Calvex(bridge, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: calvex"), std::string::npos);
+    EXPECT_EQ(bridge.initialized, 0);
+}
+
+TEST(Commands, BridgeFailuresAreReported) {
+    FakeBridge failingStart;
+    failingStart.initializeFailure = L"cannot read /opt/calvex/lib/64/thl.so";
+    Result start = Calvex(failingStart, {"eval", "1"});
+    EXPECT_EQ(start.status, 1);
+    EXPECT_EQ(start.out, "1\n");
+    EXPECT_EQ(start.err, "calvex: the bridge failed to start: cannot read /opt/calvex/lib/64/thl.so\n");
+    EXPECT_EQ(failingStart.freed, 1);
+
+    FakeBridge failingEnd;
+    failingEnd.freeFailure = L"cannot delete calvex64.log";
+    Result end = Calvex(failingEnd, {"eval", "1"});
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.err, "calvex: cannot delete calvex64.log\n");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "cli/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+using Host::TComplex;
+using Host::TDouble;
+using Host::TNumber;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(Printer, DoublesAreShortestRoundTrip) {
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {100.0, "100"},
+        {0.1, "0.1"},
+        {2.0 / 3.0, "0.6666666666666666"},
+        {101325.0, "101325"},
+        {1e21, "1e+21"},
+        {1e-7, "1e-07"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {kInf, "inf"},
+        {-kInf, "-inf"},
+        {kNaN, "nan"},
+        {-kNaN, "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cli::FormatDouble(c.value), c.expected) << c.expected;
+        if (!std::isfinite(c.value)) continue;
+        double back = 0;
+        std::string_view text = c.expected;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, c.value) << c.expected;
+    }
+}
+
+TEST(Printer, ComplexShowsImaginaryPartWithItsSign) {
+    const struct {
+        double re, im;
+        const char* expected;
+    } cases[] = {
+        {1, 0, "1"},
+        {1, -0.0, "1"},
+        {1, 2, "1+2i"},
+        {1, -2, "1-2i"},
+        {0, 1, "0+1i"},
+        {-1.5, -0.5, "-1.5-0.5i"},
+        {1, kInf, "1+infi"},
+        {1, -kInf, "1-infi"},
+        {1, kNaN, "1+nani"},
+        {kNaN, 0, "nan"},
+        {0.1, 1e-7, "0.1+1e-07i"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::FormatValue(TNumber(TComplex(c.re, c.im))), c.expected);
+}
+
+TNumber MatrixOf(std::size_t rows, std::size_t cols, std::vector<TNumber> items) {
+    Host::Array2D<TNumber> unit(rows, cols);
+    for (std::size_t k = 0; k < items.size(); ++k) unit(k / cols, k % cols) = items[k];
+    return TNumber(Host::TMatrix(std::move(unit)));
+}
+
+TEST(Printer, MatricesAndTexts) {
+    const struct {
+        TNumber value;
+        const char* expected;
+    } cases[] = {
+        {MatrixOf(0, 0, {}), "[]"},
+        {MatrixOf(1, 1, {TNumber(TDouble(7))}), "[7]"},
+        {MatrixOf(1, 3, {TNumber(TDouble(1)), TNumber(TDouble(2)), TNumber(TDouble(3))}), "[1, 2, 3]"},
+        {MatrixOf(3, 1, {TNumber(TDouble(1)), TNumber(TDouble(2)), TNumber(TDouble(3))}), "[1; 2; 3]"},
+        {MatrixOf(2, 2,
+                  {TNumber(TDouble(1)), TNumber(TComplex(2, 1)), TNumber(TDouble(L"\"x\"")), TNumber(TDouble(-3))}),
+         "[1, 2+1i; \"x\", -3]"},
+        {TNumber(TDouble(L"\"vapor\"")), "\"vapor\""},
+        {TNumber(TDouble(L"\"\u03A9 \"q\"\"")), "\"\xCE\xA9 \"q\"\""},  // as the host holds it, UTF-8 out
+        {TNumber(TDouble(L"")), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::FormatValue(c.value), c.expected);
+}
+
+TEST(Printer, JsonStringsAreEscaped) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"", "\"\""},
+        {"[stream, t, p] flash", "\"[stream, t, p] flash\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"\n\r\t\b\f\x01\x1f", "\"\\n\\r\\t\\b\\f\\u0001\\u001f\""},
+        {"\xD0\x96/\x7f", "\"\xD0\x96/\x7f\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::JsonString(c.text), c.expected) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The library's functions behind its C exports, one per implemented export,
+// with the export's name and exact C signature. They throw thl::Error on
+// failure; exports.cpp turns that into the export's failure status.
+#pragma once
+
+namespace thl::api {
+
+// Records a failure: sets the error flag and the message that ErrMsg returns.
+void report(const char* message);
+
+// Streams and components
+int initS(int stream);
+int putCC(int stream, int pos, int code);
+int putZ(int stream, int pos, double z);
+int setS(int stream);
+int isSDef(int stream);
+int getCNr(int stream);
+int getCC(int stream, int pos);
+double getZ(int stream, int pos);
+int getMCNr();
+int getFCNr();
+int StrCopy(int to, int from);
+int putN(int stream, char* label);
+char* StrN(int stream);
+int setWm(int stream, double flow);
+double getWm(int stream);
+int putKji(int stream, int pos, int kji);
+double getKji(int stream, int pos);
+int putBIP(int stream, int pos, int id, double value);
+double getBIP(int stream, int pos, int id);
+int loadSB(int stream, int btype);
+
+// Flashes
+int setOp(int stream, double t, double p);
+int setSOp(int stream);
+double HPF(int stream, double p, double h, double et);
+double SPF(int stream, double p, double s, double et);
+double PfPF(int stream, double p, double pf, int state, int n);
+double PfTF(int stream, double t, double pf, int state, int n);
+double LfPF(int stream, double p, double lf);
+double LfTF(int stream, double t, double lf);
+
+// Results of the last flash
+double getT(int stream);
+double getP(int stream);
+int getPNr();
+int StrPt(int stream, int phase);
+char* StrPts(int stream, int phase);
+double StrPf(int stream, int phase);
+double StrLf(int stream);
+double getW(int stream, int phase, int pos);
+double StrMw(int stream);
+double StrGMw(int stream);
+double StrLMw(int stream);
+double StrZv(int stream);
+double StrV(int stream);
+double StrGD(int stream);
+double StrLD(int stream);
+double StrH(int stream);
+double StrGH(int stream);
+double StrLH(int stream);
+double StrS(int stream);
+double StrGS(int stream);
+double StrLS(int stream);
+double StrGCp(int stream);
+double StrLCp(int stream);
+double StrGCv(int stream);
+double StrLCv(int stream);
+double StrGICp(int stream);
+
+// Flash at (t, p), then the result
+double EStrGMw(int stream, double t, double p);
+double EStrLMw(int stream, double t, double p);
+double EStrLf(int stream, double t, double p);
+double EStrPf(int stream, int phase, double t, double p);
+double EStrZv(int stream, double t, double p);
+double EStrH(int stream, double t, double p);
+double EStrV(int stream, double t, double p);
+double EStrS(int stream, double t, double p);
+double EStrGCp(int stream, double t, double p);
+double EStrGCv(int stream, double t, double p);
+double EStrLCp(int stream, double t, double p);
+double EStrLCv(int stream, double t, double p);
+double EStrLD(int stream, double t, double p);
+double EStrGD(int stream, double t, double p);
+
+// Component constants
+char* CompN(int code);
+char* CompF(int code);
+int CompID(int code);
+int CompCID(int id);
+double CompMw(int code);
+double CompTc(int code);
+double CompPc(int code);
+double CompAc(int code);
+double CompVc(int code);
+double CompNb(int code);
+double CompVP(int code, double t);
+double CompHG(int code, double t0, double t1);
+double CompSG(int code, double t0, double t1);
+double CompHV(int code, double t);
+double CompLD(int code, double t);
+
+// Phase vectors at (t, p) and a given composition
+int StrFv(int stream, int state, double t, double p, double* w, double* f);
+int StrFvd(int stream, int state, double t, double p, double* w, double* f, double* dt, double* dp, double** dn);
+int StrHv(int stream, int state, double t, double p, double* w, double* h);
+int StrHvd(int stream, int state, double t, double p, double* w, double* h, double* dt, double* dp, double* dn);
+int StrSv(int stream, int state, double t, double p, double* w, double* s);
+int StrSvd(int stream, int state, double t, double p, double* w, double* s, double* dt, double* dp, double* dn);
+int StrVv(int stream, int state, double t, double p, double* w, double* v);
+int StrVvd(int stream, int state, double t, double p, double* w, double* v, double* dt, double* dp, double* dn);
+
+// Phase envelope
+int PELNr(int stream);
+int PELT(int stream, int line);
+int PELP(int stream, int line);
+int PELine(int stream, int line, double* t, double* p, int max_points);
+int PFLine(int stream, int state, double fraction, double* t, double* p, int max_points);
+
+// Errors
+int getErrFlag();
+void setErrFlag(int state);
+void defErrMsg(int state);
+char* ErrMsg();
+
+// Units and models
+int getUMC(int quantity);
+int setUMC(int quantity, int selection);
+int getUMN(int quantity);
+char* getUMS(int quantity, int selection);
+char* getSUMS(int quantity);
+double UMCR(double value, int quantity, int selection);
+double UMCS(double value, int quantity, int selection);
+double getPatm();
+int getMDnr();
+char* getMDN(int model);
+
+}  // namespace thl::api

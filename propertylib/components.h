@@ -1,0 +1,35 @@
+// The component table: pure-component constants and ideal-gas heat capacity.
+#pragma once
+
+#include <span>
+
+namespace thl {
+
+struct Component {
+    int code;  // row in the table, from 1
+    const char* name;
+    const char* formula;
+    const char* cas;
+    double molar_mass;     // kg/kmol
+    double tc;             // K
+    double pc;             // Pa
+    double omega;          // acentric factor
+    double vc;             // m3/kmol
+    double tb;             // K, normal boiling point
+    double cp[5];          // ideal gas Cp/R = cp0 + cp1 T + cp2 T^2 + cp3 T^3 + cp4 T^4, T in K
+};
+
+std::span<const Component> components();
+
+// Null when the code is not a row of the table.
+const Component* find_component(int code);
+
+// The CAS number as an integer without dashes (74-82-8 -> 74828).
+int cas_number(const Component& c);
+
+// Ideal-gas integrals from t0 to t1: enthalpy in kJ/kmol, entropy (at constant pressure) in kJ/(kmol K).
+double ideal_gas_enthalpy(const Component& c, double t0, double t1);
+double ideal_gas_entropy(const Component& c, double t0, double t1);
+double ideal_gas_cp(const Component& c, double t);  // kJ/(kmol K)
+
+}  // namespace thl

@@ -1,0 +1,785 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "propertylib/api.h"
+#include "propertylib/flash.h"
+
+namespace thl::api {
+namespace {
+
+constexpr double standard_temperature = 288.15;  // K, ISO 13443 standard conditions
+constexpr double standard_pressure = 101325.0;   // Pa
+
+enum Position { vapour = 0, liquid = 1 };
+
+struct Line {
+    int count = 0;
+    double t[kMaxLinePoints] = {}, p[kMaxLinePoints] = {};
+};
+
+struct Stream {
+    bool defined = false;  // setS accepted the components
+    int nc = 0;
+    int code[kMaxComponents] = {};
+    double z[kMaxComponents] = {};
+    double kij[kMaxComponents][kMaxComponents] = {};
+    double flow = 1;  // kmol/h
+    std::string label;
+
+    // Derived from the above, rebuilt when the definition changes.
+    bool model_ready = false;
+    PengRobinson eos;
+    double zn[kMaxComponents] = {};  // normalised composition
+
+    bool has_result = false;
+    Equilibrium result;
+    bool envelope_ready = false;
+    Line envelope[2];  // vapour fraction 0 (bubble line), 1 (dew line)
+
+    void changed() { model_ready = has_result = envelope_ready = false; }
+};
+
+struct Library {
+    std::vector<Stream> streams = std::vector<Stream>(kMaxStreams);
+    bool error_flag = false;
+    bool error_dialog = false;  // stored only: the library shows no dialogs
+    std::string message;
+};
+
+Library& lib() {
+    static Library library;
+    return library;
+}
+
+[[noreturn]] void fail(const std::string& message) { throw Error(message); }
+
+std::string str(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+Stream& stream_at(int s) {
+    if (s < 1 || s > kMaxStreams) fail("stream " + std::to_string(s) + " is not a stream number (1 to 100)");
+    return lib().streams[static_cast<size_t>(s - 1)];
+}
+
+int checked_position(const Stream& st, int s, int pos) {
+    if (pos < 1 || pos > st.nc)
+        fail("stream " + std::to_string(s) + " has no component in position " + std::to_string(pos));
+    return pos - 1;
+}
+
+// The stream ready for calculation: defined, normalised, model set up.
+Stream& ready(int s) {
+    Stream& st = stream_at(s);
+    if (st.nc == 0) fail("stream " + std::to_string(s) + " has no components");
+    if (!st.defined) fail("stream " + std::to_string(s) + " is not defined: call setS after its components");
+    if (!st.model_ready) {
+        double sum = 0;
+        for (int i = 0; i < st.nc; ++i) sum += st.z[i];
+        if (!(sum > 0) || !std::isfinite(sum)) fail("stream " + std::to_string(s) + " has no positive composition");
+        for (int i = 0; i < st.nc; ++i) st.zn[i] = st.z[i] / sum;
+        const Component* list[kMaxComponents];
+        for (int i = 0; i < st.nc; ++i) list[i] = find_component(st.code[i]);
+        st.eos.setup(st.nc, list, st.kij);
+        st.model_ready = true;
+    }
+    return st;
+}
+
+Stream& flashed(int s) {
+    Stream& st = stream_at(s);
+    if (!st.has_result) fail("stream " + std::to_string(s) + " has no flash result: call setOp first");
+    return st;
+}
+
+const Phase& phase_of(const Stream& st, int s, Position pos) {
+    const Phase& ph = st.result.phase[pos];
+    if (!ph.present)
+        fail("stream " + std::to_string(s) + " has no " + (pos == vapour ? "vapour" : "liquid") + " phase at T = " +
+             str(st.result.t) + " K, P = " + str(st.result.p) + " Pa");
+    return ph;
+}
+
+void store(Stream& st, const Equilibrium& e) {
+    st.result = e;
+    st.has_result = true;
+}
+
+int flash(int s, double t, double p) {
+    Stream& st = ready(s);
+    st.has_result = false;
+    store(st, flash_tp(st.eos, st.zn, t, p));
+    return st.result.phase_count();
+}
+
+double molar_mass(const Stream& st, const double* x) {
+    double m = 0;
+    for (int i = 0; i < st.nc; ++i) m += x[i] * st.eos.component(i).molar_mass;
+    return m;
+}
+
+double molar_volume(const Phase& ph) { return ph.state.v * 1000; }  // m3/kmol
+
+// Position from the worksheet's phase number: 1 vapour, 2 liquid.
+Position position(int phase) {
+    if (phase != 1 && phase != 2) fail("phase position " + std::to_string(phase) + " is not 1 (vapour) or 2 (liquid)");
+    return phase == 1 ? vapour : liquid;
+}
+
+// K-value pair (i, j) from pos = 100 i + j, components counted from 1.
+std::pair<int, int> binary(const Stream& st, int s, int pos) {
+    const int i = pos / 100, j = pos % 100;
+    if (i < 1 || j < 1 || i > st.nc || j > st.nc || i == j)
+        fail("position " + std::to_string(pos) + " is no binary of stream " + std::to_string(s) +
+             " (use 100 i + j with i, j from 1 to " + std::to_string(st.nc) + ")");
+    return {i - 1, j - 1};
+}
+
+const Component& component(int code) {
+    const Component* c = find_component(code);
+    if (!c) fail("component code " + std::to_string(code) + " is not in the table (1 to " +
+                 std::to_string(components().size()) + ")");
+    return *c;
+}
+
+char* text(const char* t) { return const_cast<char*>(t); }
+
+}  // namespace
+
+void report(const char* message) {
+    lib().error_flag = true;
+    lib().message = message;
+}
+
+// Streams and components
+
+int initS(int s) {
+    Stream& st = stream_at(s);
+    const std::string label = st.label;
+    st = Stream{};
+    st.label = label;
+    return 0;
+}
+
+int putCC(int s, int pos, int code) {
+    Stream& st = stream_at(s);
+    if (pos < 1 || pos > kMaxComponents) fail("component position " + std::to_string(pos) + " is not 1 to 50");
+    component(code);
+    for (int i = 0; i < st.nc; ++i)
+        if (i != pos - 1 && st.code[i] == code)
+            fail("component " + std::to_string(code) + " is already in position " + std::to_string(i + 1) +
+                 " of stream " + std::to_string(s));
+    if (pos > st.nc + 1)
+        fail("stream " + std::to_string(s) + " has " + std::to_string(st.nc) + " components: next position is " +
+             std::to_string(st.nc + 1));
+    st.code[pos - 1] = code;
+    if (pos > st.nc) {
+        st.nc = pos;
+        st.z[pos - 1] = 0;
+        for (int i = 0; i < kMaxComponents; ++i) st.kij[pos - 1][i] = st.kij[i][pos - 1] = 0;
+    }
+    st.defined = false;
+    st.changed();
+    return 0;
+}
+
+int putZ(int s, int pos, double z) {
+    Stream& st = stream_at(s);
+    const int i = checked_position(st, s, pos);
+    if (!(z >= 0) || !std::isfinite(z)) fail("mole fraction " + str(z) + " is not a finite value of 0 or more");
+    st.z[i] = z;
+    st.changed();
+    return 0;
+}
+
+int setS(int s) {
+    Stream& st = stream_at(s);
+    st.defined = true;
+    try {
+        ready(s);
+    } catch (...) {
+        st.defined = false;
+        throw;
+    }
+    return 0;
+}
+
+int isSDef(int s) { return s >= 1 && s <= kMaxStreams && lib().streams[static_cast<size_t>(s - 1)].defined ? 1 : 0; }
+
+int getCNr(int s) { return stream_at(s).nc; }
+
+int getCC(int s, int pos) {
+    const Stream& st = stream_at(s);
+    return st.code[checked_position(st, s, pos)];
+}
+
+double getZ(int s, int pos) {
+    Stream& st = stream_at(s);
+    const int i = checked_position(st, s, pos);
+    return st.defined ? ready(s).zn[i] : st.z[i];
+}
+
+int getMCNr() { return kMaxComponents; }
+
+int getFCNr() { return static_cast<int>(components().size()); }
+
+int StrCopy(int to, int from) {
+    const Stream& source = stream_at(from);
+    Stream& target = stream_at(to);
+    if (&source != &target) target = source;
+    return 0;
+}
+
+int putN(int s, char* label) {
+    stream_at(s).label = label ? label : "";
+    return 0;
+}
+
+char* StrN(int s) { return text(stream_at(s).label.c_str()); }
+
+int setWm(int s, double flow) {
+    if (!(flow >= 0) || !std::isfinite(flow)) fail("flow " + str(flow) + " is not a finite value of 0 or more");
+    stream_at(s).flow = flow;
+    return 0;
+}
+
+double getWm(int s) { return stream_at(s).flow; }
+
+int putKji(int s, int pos, int kji) { return putBIP(s, pos, 0, kji * 1e-4); }
+
+double getKji(int s, int pos) { return getBIP(s, pos, 0); }
+
+int putBIP(int s, int pos, int id, double value) {
+    Stream& st = stream_at(s);
+    if (id != 0) fail("interaction parameter " + std::to_string(id) + " is not available (0 is k_ij)");
+    if (!std::isfinite(value)) fail("k_ij must be finite");
+    const auto [i, j] = binary(st, s, pos);
+    st.kij[i][j] = st.kij[j][i] = value;
+    st.changed();
+    return 0;
+}
+
+double getBIP(int s, int pos, int id) {
+    const Stream& st = stream_at(s);
+    if (id != 0) fail("interaction parameter " + std::to_string(id) + " is not available (0 is k_ij)");
+    const auto [i, j] = binary(st, s, pos);
+    return st.kij[i][j];
+}
+
+int loadSB(int s, int) {
+    stream_at(s);
+    return 0;  // no interaction parameters on file: none loaded, k_ij stay as set
+}
+
+// Flashes
+
+int setOp(int s, double t, double p) { return flash(s, t, p); }
+
+int setSOp(int s) { return flash(s, standard_temperature, standard_pressure); }
+
+double HPF(int s, double p, double h, double et) {
+    Stream& st = ready(s);
+    st.has_result = false;
+    store(st, flash_ph(st.eos, st.zn, p, h, et));
+    return st.result.t;
+}
+
+double SPF(int s, double p, double entropy, double et) {
+    Stream& st = ready(s);
+    st.has_result = false;
+    store(st, flash_ps(st.eos, st.zn, p, entropy, et));
+    return st.result.t;
+}
+
+namespace {
+
+double vapour_fraction(double pf, int state) {
+    if (state != 1 && state != 2) fail("state " + std::to_string(state) + " is not 1 (vapour) or 2 (liquid)");
+    if (!(pf >= 0 && pf <= 1)) fail("phase fraction " + str(pf) + " is not between 0 and 1");
+    return state == 1 ? pf : 1 - pf;
+}
+
+void first_only(int n) {
+    if (n != 1) fail("only the first equilibrium point (n = 1) is available, not n = " + std::to_string(n));
+}
+
+}  // namespace
+
+double PfPF(int s, double p, double pf, int state, int n) {
+    first_only(n);
+    Stream& st = ready(s);
+    st.has_result = false;
+    store(st, point_at_pressure(st.eos, st.zn, p, vapour_fraction(pf, state)));
+    return st.result.t;
+}
+
+double PfTF(int s, double t, double pf, int state, int n) {
+    first_only(n);
+    Stream& st = ready(s);
+    st.has_result = false;
+    store(st, point_at_temperature(st.eos, st.zn, t, vapour_fraction(pf, state)));
+    return st.result.p;
+}
+
+double LfPF(int s, double p, double lf) { return PfPF(s, p, lf, 2, 1); }
+
+double LfTF(int s, double t, double lf) { return PfTF(s, t, lf, 2, 1); }
+
+// Results of the last flash
+
+double getT(int s) { return flashed(s).result.t; }
+
+double getP(int s) { return flashed(s).result.p; }
+
+int getPNr() { return 2; }
+
+int StrPt(int s, int phase) {
+    const Position pos = position(phase);
+    return flashed(s).result.phase[pos].present ? phase : 0;
+}
+
+char* StrPts(int s, int phase) {
+    const Position pos = position(phase);
+    if (!flashed(s).result.phase[pos].present) return text("none");
+    return text(pos == vapour ? "vapour" : "liquid");
+}
+
+double StrPf(int s, int phase) {
+    if (phase == 0) return flashed(s).has_result ? 1 : 0;
+    const Position pos = position(phase);
+    const Phase& ph = flashed(s).result.phase[pos];
+    return ph.present ? ph.fraction : 0;
+}
+
+double StrLf(int s) { return StrPf(s, 2); }
+
+double getW(int s, int phase, int pos) {
+    Stream& st = flashed(s);
+    const int i = checked_position(st, s, pos);
+    if (phase == 0) return st.zn[i];
+    return phase_of(st, s, position(phase)).x[i];
+}
+
+double StrMw(int s) {
+    const Stream& st = ready(s);
+    return molar_mass(st, st.zn);
+}
+
+double StrGMw(int s) {
+    const Stream& st = flashed(s);
+    return molar_mass(st, phase_of(st, s, vapour).x.data());
+}
+
+double StrLMw(int s) {
+    const Stream& st = flashed(s);
+    return molar_mass(st, phase_of(st, s, liquid).x.data());
+}
+
+double StrZv(int s) { return phase_of(flashed(s), s, vapour).state.z; }
+
+double StrV(int s) {
+    const Stream& st = flashed(s);
+    double v = 0;
+    for (const Phase& ph : st.result.phase)
+        if (ph.present) v += ph.fraction * molar_volume(ph);
+    return v;
+}
+
+namespace {
+
+double density(int s, Position pos) {
+    const Stream& st = flashed(s);
+    const Phase& ph = phase_of(st, s, pos);
+    return molar_mass(st, ph.x.data()) / molar_volume(ph);
+}
+
+template <typename Property>
+double phase_property(int s, Position pos, Property property) {
+    Stream& st = flashed(s);
+    const Phase& ph = phase_of(st, s, pos);
+    return property(st.eos, ph);
+}
+
+double phase_h(const PengRobinson& eos, const Phase& ph) { return eos.enthalpy(ph.x.data(), ph.state); }
+double phase_s(const PengRobinson& eos, const Phase& ph) { return eos.entropy(ph.x.data(), ph.state); }
+double phase_cp(const PengRobinson& eos, const Phase& ph) { return eos.cp(ph.x.data(), ph.state); }
+double phase_cv(const PengRobinson& eos, const Phase& ph) { return eos.cv(ph.x.data(), ph.state); }
+
+}  // namespace
+
+double StrGD(int s) { return density(s, vapour); }
+double StrLD(int s) { return density(s, liquid); }
+double StrH(int s) {
+    const Stream& st = flashed(s);
+    return total_enthalpy(st.eos, st.result);
+}
+double StrGH(int s) { return phase_property(s, vapour, phase_h); }
+double StrLH(int s) { return phase_property(s, liquid, phase_h); }
+double StrS(int s) {
+    const Stream& st = flashed(s);
+    return total_entropy(st.eos, st.result);
+}
+double StrGS(int s) { return phase_property(s, vapour, phase_s); }
+double StrLS(int s) { return phase_property(s, liquid, phase_s); }
+double StrGCp(int s) { return phase_property(s, vapour, phase_cp); }
+double StrLCp(int s) { return phase_property(s, liquid, phase_cp); }
+double StrGCv(int s) { return phase_property(s, vapour, phase_cv); }
+double StrLCv(int s) { return phase_property(s, liquid, phase_cv); }
+
+double StrGICp(int s) {
+    const Stream& st = flashed(s);
+    return st.eos.ideal_cp(st.zn, st.result.t);
+}
+
+// Flash at (t, p), then the result
+
+double EStrGMw(int s, double t, double p) { return flash(s, t, p), StrGMw(s); }
+double EStrLMw(int s, double t, double p) { return flash(s, t, p), StrLMw(s); }
+double EStrLf(int s, double t, double p) { return flash(s, t, p), StrLf(s); }
+double EStrPf(int s, int phase, double t, double p) { return flash(s, t, p), StrPf(s, phase); }
+double EStrZv(int s, double t, double p) { return flash(s, t, p), StrZv(s); }
+double EStrH(int s, double t, double p) { return flash(s, t, p), StrH(s); }
+double EStrV(int s, double t, double p) { return flash(s, t, p), StrV(s); }
+double EStrS(int s, double t, double p) { return flash(s, t, p), StrS(s); }
+double EStrGCp(int s, double t, double p) { return flash(s, t, p), StrGCp(s); }
+double EStrGCv(int s, double t, double p) { return flash(s, t, p), StrGCv(s); }
+double EStrLCp(int s, double t, double p) { return flash(s, t, p), StrLCp(s); }
+double EStrLCv(int s, double t, double p) { return flash(s, t, p), StrLCv(s); }
+double EStrLD(int s, double t, double p) { return flash(s, t, p), StrLD(s); }
+double EStrGD(int s, double t, double p) { return flash(s, t, p), StrGD(s); }
+
+// Component constants
+
+char* CompN(int code) { return text(component(code).name); }
+char* CompF(int code) { return text(component(code).formula); }
+int CompID(int code) { return cas_number(component(code)); }
+
+int CompCID(int id) {
+    for (const Component& c : components())
+        if (cas_number(c) == id) return c.code;
+    fail("no component has the CAS number " + std::to_string(id));
+}
+
+double CompMw(int code) { return component(code).molar_mass; }
+double CompTc(int code) { return component(code).tc; }
+double CompPc(int code) { return component(code).pc; }
+double CompAc(int code) { return component(code).omega; }
+double CompVc(int code) { return component(code).vc; }
+double CompNb(int code) { return component(code).tb; }
+
+double CompVP(int code, double t) {
+    const Component& c = component(code);
+    const double p = PengRobinson::saturation_pressure(c, t);
+    if (std::isnan(p)) fail(std::string(c.name) + " has no saturation pressure at T = " + str(t) + " K");
+    return p;
+}
+
+double CompHG(int code, double t0, double t1) { return ideal_gas_enthalpy(component(code), t0, t1); }
+double CompSG(int code, double t0, double t1) { return ideal_gas_entropy(component(code), t0, t1); }
+
+namespace {
+
+// Saturated vapour and liquid of a pure component at t.
+std::pair<PhaseState, PhaseState> saturated(const Component& c, double t, PengRobinson& eos) {
+    const double p = CompVP(c.code, t);
+    const Component* list[1] = {&c};
+    static const double kij[1][kMaxComponents] = {};
+    eos.setup(1, list, kij);
+    eos.set_temperature(t);
+    const double x[1] = {1};
+    return {eos.evaluate(x, p, Root::vapour, nullptr), eos.evaluate(x, p, Root::liquid, nullptr)};
+}
+
+}  // namespace
+
+double CompHV(int code, double t) {
+    PengRobinson eos;
+    const auto [v, l] = saturated(component(code), t, eos);
+    return eos.enthalpy_departure(v) - eos.enthalpy_departure(l);
+}
+
+double CompLD(int code, double t) {
+    PengRobinson eos;
+    const Component& c = component(code);
+    return c.molar_mass / (saturated(c, t, eos).second.v * 1000);
+}
+
+// Phase vectors
+
+namespace {
+
+Root root_of(int state) {
+    if (state != 1 && state != 2) fail("state " + std::to_string(state) + " is not 1 (vapour) or 2 (liquid)");
+    return state == 1 ? Root::vapour : Root::liquid;
+}
+
+// Mixture evaluation at (t, p) for a worksheet composition, normalised.
+struct Evaluation {
+    PengRobinson* eos;
+    int nc;
+    Root root;
+    double t, p;
+    double x[kMaxComponents];
+
+    Evaluation(int s, int state, double t_, double p_, const double* w) : root(root_of(state)), t(t_), p(p_) {
+        Stream& st = ready(s);
+        eos = &st.eos;
+        nc = st.nc;
+        if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p))
+            fail("properties need a positive temperature and pressure, got T = " + str(t) + " K, P = " + str(p) + " Pa");
+        if (!w) fail("no composition given");
+        double sum = 0;
+        for (int i = 0; i < nc; ++i) {
+            if (!(w[i] >= 0) || !std::isfinite(w[i])) fail("composition " + str(w[i]) + " is not 0 or more");
+            sum += w[i];
+        }
+        if (!(sum > 0)) fail("the composition has no positive element");
+        for (int i = 0; i < nc; ++i) x[i] = w[i] / sum;
+    }
+
+    PhaseState at(const double* comp, double tt, double pp, double* lnphi) const {
+        eos->set_temperature(tt);
+        return eos->evaluate(comp, pp, root, lnphi);
+    }
+    double h(const double* comp, double tt, double pp) const { return eos->enthalpy(comp, at(comp, tt, pp, nullptr)); }
+    double s(const double* comp, double tt, double pp) const { return eos->entropy(comp, at(comp, tt, pp, nullptr)); }
+    double v(const double* comp, double tt, double pp) const { return at(comp, tt, pp, nullptr).v * 1000; }
+
+    // Property derivatives by central differences: T and P steps of 1e-5
+    // relative; mole-number steps of 1e-5 (one-sided for absent components).
+    template <typename F>
+    void derivatives(F f, double* value, double* dt, double* dp, double* dn) const {
+        *value = f(x, t, p);
+        const double ht = t * 1e-5, hp = p * 1e-5;
+        *dt = (f(x, t + ht, p) - f(x, t - ht, p)) / (2 * ht);
+        *dp = (f(x, t, p + hp) - f(x, t, p - hp)) / (2 * hp);
+        // Partial molar property d(n f)/dn_j at n = 1 mol in total.
+        for (int j = 0; j < nc; ++j) {
+            const double h = 1e-5;
+            const double lo = x[j] > 2 * h ? h : 0;
+            auto total = [&](double dnj) {
+                double comp[kMaxComponents];
+                const double n = 1 + dnj;
+                for (int i = 0; i < nc; ++i) comp[i] = (x[i] + (i == j ? dnj : 0)) / n;
+                return n * f(comp, t, p);
+            };
+            dn[j] = (total(h) - total(-lo)) / (h + lo);
+        }
+    }
+};
+
+}  // namespace
+
+int StrFv(int s, int state, double t, double p, double* w, double* f) {
+    const Evaluation e(s, state, t, p, w);
+    double lnphi[kMaxComponents];
+    e.at(e.x, t, p, lnphi);
+    for (int i = 0; i < e.nc; ++i) f[i] = e.x[i] * std::exp(lnphi[i]) * p;
+    return 0;
+}
+
+int StrFvd(int s, int state, double t, double p, double* w, double* f, double* dt, double* dp, double** dn) {
+    const Evaluation e(s, state, t, p, w);
+    const int nc = e.nc;
+    double lnphi[kMaxComponents], up[kMaxComponents], down[kMaxComponents];
+    e.at(e.x, t, p, lnphi);
+    for (int i = 0; i < nc; ++i) f[i] = e.x[i] * std::exp(lnphi[i]) * p;
+    const double ht = t * 1e-5, hp = p * 1e-5;
+    e.at(e.x, t + ht, p, up);
+    e.at(e.x, t - ht, p, down);
+    for (int i = 0; i < nc; ++i) dt[i] = (up[i] - down[i]) / (2 * ht);
+    e.at(e.x, t, p + hp, up);
+    e.at(e.x, t, p - hp, down);
+    for (int i = 0; i < nc; ++i) dp[i] = (up[i] - down[i]) / (2 * hp);
+    // Row j: d ln(phi_i) / d n_j at n = 1 mol in total.
+    for (int j = 0; j < nc; ++j) {
+        const double h = 1e-5, lo = e.x[j] > 2 * h ? h : 0;
+        double comp[kMaxComponents];
+        for (int i = 0; i < nc; ++i) comp[i] = (e.x[i] + (i == j ? h : 0)) / (1 + h);
+        e.at(comp, t, p, up);
+        for (int i = 0; i < nc; ++i) comp[i] = (e.x[i] - (i == j ? lo : 0)) / (1 - lo);
+        e.at(comp, t, p, down);
+        for (int i = 0; i < nc; ++i) dn[j][i] = (up[i] - down[i]) / (h + lo);
+    }
+    return 0;
+}
+
+int StrHv(int s, int state, double t, double p, double* w, double* h) {
+    const Evaluation e(s, state, t, p, w);
+    *h = e.h(e.x, t, p);
+    return 0;
+}
+
+int StrSv(int s, int state, double t, double p, double* w, double* value) {
+    const Evaluation e(s, state, t, p, w);
+    *value = e.s(e.x, t, p);
+    return 0;
+}
+
+int StrVv(int s, int state, double t, double p, double* w, double* v) {
+    const Evaluation e(s, state, t, p, w);
+    *v = e.v(e.x, t, p);
+    return 0;
+}
+
+int StrHvd(int s, int state, double t, double p, double* w, double* h, double* dt, double* dp, double* dn) {
+    const Evaluation e(s, state, t, p, w);
+    e.derivatives([&e](const double* c, double tt, double pp) { return e.h(c, tt, pp); }, h, dt, dp, dn);
+    return 0;
+}
+
+int StrSvd(int s, int state, double t, double p, double* w, double* value, double* dt, double* dp, double* dn) {
+    const Evaluation e(s, state, t, p, w);
+    e.derivatives([&e](const double* c, double tt, double pp) { return e.s(c, tt, pp); }, value, dt, dp, dn);
+    return 0;
+}
+
+int StrVvd(int s, int state, double t, double p, double* w, double* v, double* dt, double* dp, double* dn) {
+    const Evaluation e(s, state, t, p, w);
+    e.derivatives([&e](const double* c, double tt, double pp) { return e.v(c, tt, pp); }, v, dt, dp, dn);
+    return 0;
+}
+
+// Phase envelope
+
+namespace {
+
+Stream& with_envelope(int s) {
+    Stream& st = ready(s);
+    if (!st.envelope_ready) {
+        for (int k = 0; k < 2; ++k) {
+            Line& line = st.envelope[k];
+            line.count = trace_line(st.eos, st.zn, k, line.t, line.p, kMaxLinePoints);
+        }
+        st.envelope_ready = true;
+    }
+    return st;
+}
+
+const Line& line_of(int s, int line) {
+    if (line != 1 && line != 2) fail("line " + std::to_string(line) + " is not 1 (bubble line) or 2 (dew line)");
+    return with_envelope(s).envelope[line - 1];
+}
+
+int copy_points(const Line& line, double* t, double* p, int max_points) {
+    const int n = std::min({line.count, max_points, kMaxLinePoints});
+    std::copy(line.t, line.t + std::max(n, 0), t);
+    std::copy(line.p, line.p + std::max(n, 0), p);
+    return std::max(n, 0);
+}
+
+}  // namespace
+
+int PELNr(int s) {
+    with_envelope(s);
+    return 2;
+}
+
+int PELT(int s, int line) {
+    line_of(s, line);
+    return line - 1;  // the line's vapour fraction
+}
+
+int PELP(int s, int line) { return line_of(s, line).count; }
+
+int PELine(int s, int line, double* t, double* p, int max_points) {
+    return copy_points(line_of(s, line), t, p, max_points);
+}
+
+int PFLine(int s, int state, double fraction, double* t, double* p, int max_points) {
+    Stream& st = ready(s);
+    Line line;
+    line.count = trace_line(st.eos, st.zn, vapour_fraction(fraction, state), line.t, line.p, kMaxLinePoints);
+    return copy_points(line, t, p, max_points);
+}
+
+// Errors
+
+int getErrFlag() { return lib().error_flag ? 1 : 0; }
+void setErrFlag(int state) { lib().error_flag = state != 0; }
+void defErrMsg(int state) { lib().error_dialog = state != 0; }
+char* ErrMsg() { return text(lib().message.c_str()); }
+
+// Units: each quantity's unit 0 is the reference the library works in;
+// value in the reference = value * scale + offset.
+
+namespace {
+
+struct Unit {
+    const char* name;
+    double scale, offset;
+};
+
+struct Quantity {
+    const char* name;
+    std::vector<Unit> units;
+};
+
+const std::vector<Quantity>& quantities() {
+    static const std::vector<Quantity> table = {
+        {"temperature", {{"K", 1, 0}, {"C", 1, 273.15}, {"F", 5.0 / 9, 459.67 * 5 / 9}, {"R", 5.0 / 9, 0}}},
+        {"pressure", {{"Pa", 1, 0}, {"kPa", 1e3, 0}, {"bar", 1e5, 0}, {"atm", 101325, 0}, {"psia", 6894.757293168, 0},
+                      {"MPa", 1e6, 0}}},
+        {"molar enthalpy", {{"kJ/kmol", 1, 0}, {"kcal/kmol", 4.1868, 0}, {"Btu/lbmol", 2.326, 0}}},
+        {"molar entropy", {{"kJ/(kmol K)", 1, 0}, {"kcal/(kmol K)", 4.1868, 0}, {"Btu/(lbmol R)", 4.1868, 0}}},
+        {"molar volume", {{"m3/kmol", 1, 0}, {"cm3/mol", 1e-3, 0}, {"ft3/lbmol", 0.028316846592 / 0.45359237, 0}}},
+        {"mass density", {{"kg/m3", 1, 0}, {"g/cm3", 1000, 0}, {"lb/ft3", 0.45359237 / 0.028316846592, 0}}},
+        {"molar mass", {{"kg/kmol", 1, 0}}},
+        {"molar flow", {{"kmol/h", 1, 0}, {"kmol/s", 3600, 0}, {"mol/s", 3.6, 0}, {"lbmol/h", 0.45359237, 0}}},
+    };
+    return table;
+}
+
+const Quantity& quantity(int um) {
+    if (um < 1 || um > static_cast<int>(quantities().size()))
+        fail("unit quantity " + std::to_string(um) + " is not 1 to " + std::to_string(quantities().size()));
+    return quantities()[static_cast<size_t>(um - 1)];
+}
+
+const Unit& unit(int um, int sel) {
+    const Quantity& q = quantity(um);
+    if (sel < 0 || sel >= static_cast<int>(q.units.size()))
+        fail("unit " + std::to_string(sel) + " of " + q.name + " is not 0 to " + std::to_string(q.units.size() - 1));
+    return q.units[static_cast<size_t>(sel)];
+}
+
+}  // namespace
+
+int getUMC(int um) { return quantity(um), 0; }
+
+int setUMC(int um, int sel) {
+    unit(um, sel);
+    if (sel != 0) fail("the reference library works in its reference units only (selection 0)");
+    return 0;
+}
+
+int getUMN(int um) { return static_cast<int>(quantity(um).units.size()); }
+char* getUMS(int um, int sel) { return text(unit(um, sel).name); }
+char* getSUMS(int um) { return text(unit(um, 0).name); }
+
+double UMCR(double value, int um, int sel) {
+    const Unit& u = unit(um, sel);
+    return value * u.scale + u.offset;
+}
+
+double UMCS(double value, int um, int sel) {
+    const Unit& u = unit(um, sel);
+    return (value - u.offset) / u.scale;
+}
+
+double getPatm() { return kReferencePressure; }
+
+int getMDnr() { return 1; }
+
+char* getMDN(int model) {
+    if (model != 1) fail("model " + std::to_string(model) + " is not available (1 is Peng-Robinson)");
+    return text("Peng-Robinson (1976), van der Waals mixing rules");
+}
+
+}  // namespace thl::api

@@ -1,0 +1,79 @@
+// Peng-Robinson (1976) equation of state with van der Waals one-fluid mixing
+// rules: a = sum_ij x_i x_j (1 - k_ij) sqrt(a_i a_j), b = sum_i x_i b_i.
+// Internally per mol in SI units (Pa, m3/mol, J/mol), which equals kJ/kmol.
+#pragma once
+
+#include <array>
+
+#include "propertylib/components.h"
+#include "propertylib/constants.h"
+
+namespace thl {
+
+using Vector = std::array<double, kMaxComponents>;
+
+// Which root of the cubic a phase takes: the largest (vapour), the smallest
+// (liquid), or the one of lower Gibbs energy.
+enum class Root { vapour, liquid, stable };
+
+// Mixture parameters and the chosen root at (T, P, x).
+struct PhaseState {
+    double t = 0, p = 0;
+    double z = 0;           // compressibility factor
+    double v = 0;           // m3/mol
+    double a = 0, da = 0, d2a = 0;  // a(T) and its T derivatives
+    double b = 0;
+    bool largest_root = true;  // the root taken is the largest one
+    bool three_roots = false;  // the cubic has three roots above b
+};
+
+class PengRobinson {
+public:
+    PengRobinson() = default;
+    // kij is read for the first nc x nc elements.
+    void setup(int nc, const Component* const* components, const double (*kij)[kMaxComponents]);
+    int size() const { return nc_; }
+    const Component& component(int i) const { return *comp_[i]; }
+
+    // Caches the temperature-dependent pure parameters; cheap when t is unchanged.
+    void set_temperature(double t);
+
+    // Evaluates a phase of (normalised) composition x at the cached temperature.
+    // lnphi, when not null, receives the logarithms of the fugacity coefficients.
+    PhaseState evaluate(const double* x, double p, Root root, double* lnphi) const;
+
+    // Departures from the ideal gas at the same T and P, per mol.
+    double enthalpy_departure(const PhaseState& s) const;
+    double entropy_departure(const PhaseState& s) const;
+    double cv_departure(const PhaseState& s) const;
+    // (dP/dT) at constant v and (dP/dv) at constant T.
+    double dp_dt(const PhaseState& s) const;
+    double dp_dv(const PhaseState& s) const;
+
+    // Ideal-gas mixture properties, referred to 298.15 K and 1 atm (entropy includes mixing).
+    double ideal_enthalpy(const double* x, double t) const;
+    double ideal_entropy(const double* x, double t, double p) const;
+    double ideal_cp(const double* x, double t) const;
+
+    // Full molar properties, kJ/kmol and kJ/(kmol K).
+    double enthalpy(const double* x, const PhaseState& s) const;
+    double entropy(const double* x, const PhaseState& s) const;
+    double cp(const double* x, const PhaseState& s) const;
+    double cv(const double* x, const PhaseState& s) const;
+
+    // Pure-component saturation pressure by equal fugacities; NaN above Tc.
+    static double saturation_pressure(const Component& c, double t);
+
+private:
+    double log_term(const PhaseState& s) const;  // ln((v + (1+sqrt2) b) / (v + (1-sqrt2) b))
+
+    int nc_ = 0;
+    const Component* comp_[kMaxComponents] = {};
+    double m_[kMaxComponents][kMaxComponents] = {};  // 1 - k_ij
+    Vector ac_{}, b_{}, kappa_{};
+    // sqrt(a_i(T)) and its first and second T derivatives
+    Vector s_{}, ds_{}, d2s_{};
+    double t_ = -1;
+};
+
+}  // namespace thl
