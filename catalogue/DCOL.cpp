@@ -41,7 +41,12 @@ std::intptr_t DCOLFunc(tagCOMPLEXARRAY* M, const tagCOMPLEXARRAY* vec1c, const t
     RequireAtMost(function, "nspecs", nspecs, nstages, "nstages");
     if (componentCount < 0) Refuse(function, "ncc = " + std::to_string(componentCount) + " is out of range (at least 0)");
     const long long flowCount = 1LL * nstages * np * componentCount;
-    const long long flowColumns = 1LL * np * componentCount;
+    const long long flowColumnCount = 1LL * np * componentCount;
+    // Without stages the result still has a column per flow value of a stage.
+    if (flowColumnCount > maxflows)
+        Refuse(function, "np x ncc = " + std::to_string(np) + " x " + std::to_string(componentCount) + " = " +
+                             std::to_string(flowColumnCount) + " is out of range (at most " + std::to_string(maxflows) +
+                             ")");
     if (flowCount > maxflows)
         Refuse(function, "nstages x np x ncc = " + std::to_string(nstages) + " x " + std::to_string(np) + " x " +
                              std::to_string(componentCount) + " = " + std::to_string(flowCount) +
@@ -50,7 +55,8 @@ std::intptr_t DCOLFunc(tagCOMPLEXARRAY* M, const tagCOMPLEXARRAY* vec1c, const t
     RequireShape(function, "feeds", feeds, nfeeds, 2);
     RequireShape(function, "sides", sides, nsides, 4);
     RequireShape(function, "specs", specs, nspecs, 4);
-    RequireShape(function, "flows", flowsc, nstages, flowColumns);
+    const auto flowColumns = static_cast<std::size_t>(flowColumnCount);
+    RequireShape(function, "flows", flowsc, nstages, flowColumnCount);
 
     ColumnBuffers b;
     for (int s = 0; s < nstages; ++s) {
@@ -78,7 +84,7 @@ std::intptr_t DCOLFunc(tagCOMPLEXARRAY* M, const tagCOMPLEXARRAY* vec1c, const t
     // Stage-major: stage s, block b, component k at (s * np + b) * ncc + k,
     // from flows (s, b * ncc + k). Row s of flowsc maps to one run of the buffer.
     for (int s = 0; s < nstages; ++s)
-        for (long long column = 0; column < flowColumns; ++column)
+        for (std::size_t column = 0; column < flowColumns; ++column)
             b.flows[s * flowColumns + column] = RealAt(flowsc, s, static_cast<std::uint32_t>(column));
 
     DCOL(control[0], nstages, control[2], b.stage0.get(), b.stage1.get(), b.stage2.get(), b.stage3.get(), control[3],
@@ -88,7 +94,7 @@ std::intptr_t DCOLFunc(tagCOMPLEXARRAY* M, const tagCOMPLEXARRAY* vec1c, const t
 
     double** columns =
         ShapeResult(M, static_cast<std::uint32_t>(nstages), static_cast<std::uint32_t>(flowColumns + 2));
-    for (long long column = 0; column < flowColumns; ++column)
+    for (std::size_t column = 0; column < flowColumns; ++column)
         for (int s = 0; s < nstages; ++s) columns[column][s] = b.flows[s * flowColumns + column];
     for (int s = 0; s < nstages; ++s) columns[flowColumns][s] = b.stage0[s];
     for (int q = 0; q < nspecs; ++q) columns[flowColumns + 1][q] = b.specResults[q];

@@ -1,6 +1,7 @@
 // calvex: the command-line host of the bridge. Arguments arrive as UTF-8 on
 // every platform: on Windows through wmain, so that text outside the ANSI code
 // page reaches the host model intact.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,9 +28,16 @@ bool StandardInputIsTerminal() {
 }
 
 int Main(std::vector<std::string> args) {
+#if !CALVEX_WINDOWS
+    // A reader that stops early (calvex functions | head) must not kill us
+    // before FreeResources deletes the log: writes just fail instead.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     cli::ManagerBridge bridge;
     cli::Console console{std::cin, std::cout, std::cerr, StandardInputIsTerminal()};
-    return cli::RunCalvex(args, bridge, console);
+    int status = cli::RunCalvex(args, bridge, console);
+    if (!std::cout.flush() && status == cli::kExitOk) status = cli::kExitFailed;
+    return status;
 }
 
 }  // namespace

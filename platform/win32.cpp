@@ -154,7 +154,8 @@ std::string EncodeAnsi(std::wstring_view text, CodePage page) {
     // look-alikes; they become the default character instead. UTF-8 and a
     // few others refuse the flag.
     UINT resolved = ResolvedCodePage(page);
-    DWORD flags = (resolved == CP_UTF8 || resolved == 54936 || resolved >= 50220 && resolved <= 50229) ? 0 : WC_NO_BEST_FIT_CHARS;
+    DWORD flags =
+        (resolved == CP_UTF8 || resolved == 54936 || (resolved >= 50220 && resolved <= 50229)) ? 0 : WC_NO_BEST_FIT_CHARS;
     int length = static_cast<int>(text.size());
     int needed = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
     if (needed <= 0) throw std::runtime_error("cannot convert text to the ANSI code page: " + ErrorText(GetLastError()));
