@@ -197,7 +197,12 @@ struct Node {
     std::wstring text;           // a text's characters, a variable's or a function's name
     std::vector<Node> children;  // operands, arguments, or matrix elements row by row
     std::size_t rows = 0, cols = 0;
+    std::size_t depth = 1;  // of the tree below and including this node
 };
+
+// Deeper trees would only come from machine-made lines, and the evaluation
+// recurses once per level: bound it well below any thread's stack.
+constexpr std::size_t kMaxDepth = 256;
 
 class Parser {
 public:
@@ -208,6 +213,7 @@ public:
 
     // expr := term (('+' | '-') term)*
     Node Expression() {
+        Nesting nesting(*this);
         Node left = Term();
         while (Peek().kind == TokenKind::Plus || Peek().kind == TokenKind::Minus) {
             auto kind = Take().kind == TokenKind::Plus ? Node::Kind::Add : Node::Kind::Subtract;
@@ -221,6 +227,20 @@ public:
     }
 
 private:
+    // Bounds the parser's own recursion, before any tree is deep.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) {
+            if (++parser_.nesting_ > kMaxDepth) SyntaxError(parser_.Peek().column, L"expression nested too deeply");
+        }
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
     // term := unary (('*' | '/') unary)*
     Node Term() {
         Node left = Unary();
@@ -234,9 +254,10 @@ private:
     // unary := '-' unary | primary
     Node Unary() {
         if (Peek().kind != TokenKind::Minus) return Primary();
+        Nesting nesting(*this);
         Take();
         Node node{Node::Kind::Negate};
-        node.children.push_back(Unary());
+        Adopt(node, Unary());
         return node;
     }
 
@@ -279,10 +300,10 @@ private:
         node.text = name;
         Take();  // '('
         if (Peek().kind != TokenKind::RightParen) {
-            node.children.push_back(Expression());
+            Adopt(node, Expression());
             while (Peek().kind == TokenKind::Comma) {
                 Take();
-                node.children.push_back(Expression());
+                Adopt(node, Expression());
             }
         }
         Expect(TokenKind::RightParen);
@@ -298,10 +319,10 @@ private:
         }
         for (;;) {
             std::size_t cols = 1;
-            node.children.push_back(Expression());
+            Adopt(node, Expression());
             while (Peek().kind == TokenKind::Comma) {
                 Take();
-                node.children.push_back(Expression());
+                Adopt(node, Expression());
                 ++cols;
             }
             ++node.rows;
@@ -319,11 +340,17 @@ private:
         return node;
     }
 
-    static Node Binary(Node::Kind kind, Node left, Node right) {
+    Node Binary(Node::Kind kind, Node left, Node right) {
         Node node{kind};
-        node.children.push_back(std::move(left));
-        node.children.push_back(std::move(right));
+        Adopt(node, std::move(left));
+        Adopt(node, std::move(right));
         return node;
+    }
+
+    void Adopt(Node& parent, Node child) {
+        parent.depth = std::max(parent.depth, child.depth + 1);
+        if (parent.depth > kMaxDepth) SyntaxError(Peek().column, L"expression nested too deeply");
+        parent.children.push_back(std::move(child));
     }
 
     void Expect(TokenKind kind) {
@@ -337,6 +364,7 @@ private:
 
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    std::size_t nesting_ = 0;
 };
 
 // ---- Evaluation ------------------------------------------------------------

@@ -12,6 +12,15 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
+# Each test executable writes a JUnit report there; scripts/test adds them up.
+# Wine maps the Linux root to drive Z:.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-results)
+if(WIN32)
+  set(CALVEX_TEST_RESULTS Z:${CMAKE_BINARY_DIR}/test-results)
+else()
+  set(CALVEX_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
+endif()
+
 # calvex_add_gtest(target SOURCES ... [LIBRARIES ...] [ENVIRONMENT ...])
 function(calvex_add_gtest target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
@@ -21,7 +30,7 @@ function(calvex_add_gtest target)
     set_target_properties(${target} PROPERTIES BUILD_RPATH "$ORIGIN")
   endif()
   add_test(NAME ${target}
-    COMMAND ${target} --gtest_brief=1 --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${target}.xml
+    COMMAND ${target} --gtest_brief=1 --gtest_output=xml:${CALVEX_TEST_RESULTS}/${target}.xml
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${target} PROPERTIES TIMEOUT 600)
   if(ARG_ENVIRONMENT)

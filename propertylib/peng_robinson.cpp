@@ -51,8 +51,8 @@ void PengRobinson::setup(int nc, const Component* const* components, const doubl
         const Component& c = *components[i];
         comp_[i] = &c;
         const double rt = kGasConstant * c.tc;
-        ac_[i] = 0.45723553 * rt * rt / c.pc;
-        b_[i] = 0.07779607 * rt / c.pc;
+        ac_[i] = 0.457235528921382 * rt * rt / c.pc;  // the paper's 0.45724 and 0.07780 to full precision
+        b_[i] = 0.0777960739038885 * rt / c.pc;
         kappa_[i] = 0.37464 + (1.54226 - 0.26992 * c.omega) * c.omega;
         for (int j = 0; j < nc; ++j) m_[i][j] = 1 - kij[i][j];
     }

@@ -156,6 +156,18 @@ TEST(Expression, SyntaxErrorMakesNoCall) {
     EXPECT_TRUE(calls.terms.empty());
 }
 
+TEST(Expression, DepthIsBounded) {
+    Calls calls;
+    cli::Session session(calls.Function());
+    EXPECT_EQ(Outcome(session, std::string(200, '(') + "1" + std::string(200, ')')), "1");
+    std::string chain = "1";
+    for (int k = 0; k < 50000; ++k) chain += "+1";
+    for (const std::string& deep :
+         {std::string(100000, '(') + "1", std::string(100000, '-') + "1", chain, std::string(100000, '[') + "1"}) {
+        EXPECT_EQ(Outcome(session, deep).find("error: syntax error at column "), 0u);
+    }
+}
+
 TEST(Worksheet, LinesSkipAssignAndPrint) {
     const struct {
         const char* line;

@@ -1,1 +1,206 @@
-#include <gtest/gtest.h>
+// The component table and the Peng-Robinson model, through the C exports.
+#include <string>
+
+#include "propertylib/tests/test_streams.h"
+
+namespace thl::tests {
+namespace {
+
+struct Constants {
+    int code;
+    const char* name;
+    const char* formula;
+    int cas;
+    double molar_mass, tc, pc_bar, omega;
+};
+
+// The validation set: these values exactly.
+const Constants validation_set[] = {
+    {1, "methane", "CH4", 74828, 16.043, 190.56, 45.99, 0.011},
+    {2, "ethane", "C2H6", 74840, 30.070, 305.32, 48.72, 0.099},
+    {3, "propane", "C3H8", 74986, 44.097, 369.83, 42.48, 0.152},
+    {4, "n-butane", "C4H10", 106978, 58.123, 425.12, 37.96, 0.200},
+    {12, "nitrogen", "N2", 7727379, 28.014, 126.20, 33.98, 0.037},
+    {17, "carbon dioxide", "CO2", 124389, 44.010, 304.12, 73.74, 0.225},
+    {19, "water", "H2O", 7732185, 18.015, 647.14, 220.64, 0.344},
+};
+
+TEST(Components, ValidationSetHasTheGivenConstants) {
+    for (const Constants& c : validation_set) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(CompN(c.code), c.name);
+        EXPECT_STREQ(CompF(c.code), c.formula);
+        EXPECT_EQ(CompID(c.code), c.cas);
+        EXPECT_EQ(CompCID(c.cas), c.code);
+        EXPECT_EQ(CompMw(c.code), c.molar_mass);
+        EXPECT_EQ(CompTc(c.code), c.tc);
+        EXPECT_DOUBLE_EQ(CompPc(c.code), c.pc_bar * 1e5);
+        EXPECT_EQ(CompAc(c.code), c.omega);
+    }
+    EXPECT_GE(getFCNr(), 20);
+}
+
+// Saturation pressure of the model at the table's normal boiling point.
+TEST(PengRobinson, VapourPressureAtNormalBoilingPointIsOneAtmosphere) {
+    for (int code = 1; code <= 7; ++code) {  // methane to isopentane
+        SCOPED_TRACE(CompN(code));
+        EXPECT_NEAR(CompVP(code, CompNb(code)) / 101325.0, 1.0, 0.03);
+    }
+}
+
+// Peng and Robinson (1976), Ind. Eng. Chem. Fundam. 15, 59: the model's
+// critical compressibility is 0.307 for every substance, and its alpha
+// function was fitted to vapour pressures, so it reproduces the definition
+// of the acentric factor, Psat(0.7 Tc) = Pc 10^-(1 + omega).
+TEST(PengRobinson, PublishedCriticalCompressibilityAndAcentricFactor) {
+    for (int code : {1, 3, 12, 17}) {
+        SCOPED_TRACE(CompN(code));
+        define(1, {{code}, {1.0}});
+        double x[1] = {1}, v = 0;
+        const double tc = CompTc(code), pc = CompPc(code);
+        ASSERT_EQ(StrVv(1, 1, tc, pc, x, &v), 0);
+        EXPECT_NEAR(pc * v / (1000 * gas_constant * tc), 0.3074, 3e-4);
+        EXPECT_NEAR(CompVP(code, 0.7 * tc) / (pc * std::pow(10.0, -1 - CompAc(code))), 1.0, 0.03);
+    }
+}
+
+TEST(PengRobinson, IdealGasAtLowPressure) {
+    const Mixture cases[] = {natural_gas, methane_water, co2_butane};
+    for (const Mixture& m : cases) {
+        for (double t : {250.0, 400.0}) {
+            define(1, m);
+            std::vector<double> x = m.z;
+            double v = 0, h = 0, s = 0;
+            const double p = 0.01;
+            ASSERT_EQ(StrVv(1, 1, t, p, x.data(), &v), 0);
+            ASSERT_EQ(StrHv(1, 1, t, p, x.data(), &h), 0);
+            ASSERT_EQ(StrSv(1, 1, t, p, x.data(), &s), 0);
+            EXPECT_NEAR(p * v / (1000 * gas_constant * t), 1.0, 1e-5);
+            double h_ig = 0, s_ig = -gas_constant * std::log(p / 101325.0);
+            for (size_t i = 0; i < x.size(); ++i) {
+                h_ig += x[i] * CompHG(m.codes[i], 298.15, t);
+                s_ig += x[i] * (CompSG(m.codes[i], 298.15, t) - gas_constant * std::log(x[i]));
+            }
+            EXPECT_NEAR(h, h_ig, 1e-3);
+            EXPECT_NEAR(s, s_ig, 1e-5);
+            const std::vector<double> f = fugacities(1, 1, t, p, x);
+            for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(f[i] / (x[i] * p), 1.0, 1e-5);
+        }
+    }
+}
+
+struct StateCase {
+    Mixture mixture;
+    int state;
+    double t, p;
+};
+
+// Single-phase states of each root: vapour (1) and liquid (2).
+const StateCase states[] = {
+    {natural_gas, 1, 420, 50e5},
+    {methane_propane, 1, 300, 20e5},
+    {co2_butane, 2, 280, 60e5},
+    {{{3, 6, 9}, {0.2, 0.5, 0.3}}, 2, 300, 20e5},
+};
+
+// Fugacity is x phi P with ln phi_i = integral from 0 to P of
+// (partial molar volume / RT - 1/P) dP at constant T and composition.
+TEST(PhaseVectors, FugacityIsCompositionTimesCoefficientTimesPressure) {
+    for (const StateCase& c : states) {
+        if (c.state != 1) continue;  // the integral runs along the vapour root
+        define(1, c.mixture);
+        std::vector<double> x = c.mixture.z;
+        const size_t nc = x.size();
+        std::vector<double> lnphi(nc, 0.0), vbar(nc);
+        auto integrand = [&](double p, std::vector<double>& out) {
+            double v, dvdt, dvdp;
+            ASSERT_EQ(StrVvd(1, 1, c.t, p, x.data(), &v, &dvdt, &dvdp, vbar.data()), 0);
+            for (size_t i = 0; i < nc; ++i) out[i] = vbar[i] / (1000 * gas_constant * c.t) - 1 / p;
+        };
+        // Simpson's rule from nearly 0 to P.
+        const int n = 400;
+        const double p0 = 1.0, hstep = (c.p - p0) / n;
+        std::vector<double> g(nc);
+        for (int k = 0; k <= n; ++k) {
+            integrand(p0 + k * hstep, g);
+            const double w = (k == 0 || k == n) ? 1 : (k % 2 ? 4 : 2);
+            for (size_t i = 0; i < nc; ++i) lnphi[i] += w * g[i] * hstep / 3;
+        }
+        const std::vector<double> f = fugacities(1, 1, c.t, c.p, x);
+        for (size_t i = 0; i < nc; ++i) EXPECT_NEAR(f[i] / (x[i] * std::exp(lnphi[i]) * c.p), 1.0, 1e-6);
+    }
+}
+
+// The derivative vectors agree with each other and with thermodynamic identities.
+TEST(PhaseVectors, DerivativesAreConsistent) {
+    for (const StateCase& c : states) {
+        define(1, c.mixture);
+        std::vector<double> x = c.mixture.z;
+        const size_t nc = x.size();
+        std::vector<double> f(nc), dt(nc), dp(nc), block(nc * nc), hbar(nc), vbar(nc), sbar(nc);
+        std::vector<double*> rows(nc);
+        for (size_t j = 0; j < nc; ++j) rows[j] = &block[j * nc];
+        ASSERT_EQ(StrFvd(1, c.state, c.t, c.p, x.data(), f.data(), dt.data(), dp.data(), rows.data()), 0);
+        double h, cp, dhdp, v, dvdt, dvdp, s, dsdt, dsdp;
+        ASSERT_EQ(StrHvd(1, c.state, c.t, c.p, x.data(), &h, &cp, &dhdp, hbar.data()), 0);
+        ASSERT_EQ(StrVvd(1, c.state, c.t, c.p, x.data(), &v, &dvdt, &dvdp, vbar.data()), 0);
+        ASSERT_EQ(StrSvd(1, c.state, c.t, c.p, x.data(), &s, &dsdt, &dsdp, sbar.data()), 0);
+        const double rt = gas_constant * c.t;
+        double sum_h = 0, sum_v = 0;
+        for (size_t i = 0; i < nc; ++i) {
+            // d ln phi_i / dP = vbar_i / RT - 1 / P;  d ln phi_i / dT = -(hbar_i - h_i^ig) / RT^2
+            EXPECT_NEAR(dp[i], vbar[i] / (1000 * rt) - 1 / c.p, 1e-6 * std::fabs(vbar[i] / (1000 * rt)));
+            const double h_ig = CompHG(c.mixture.codes[i], 298.15, c.t);
+            EXPECT_NEAR(dt[i], -(hbar[i] - h_ig) / (rt * c.t), 1e-5 * std::fabs(dt[i]) + 1e-9);
+            // Gibbs-Duhem and symmetry of the composition derivatives.
+            double gd = 0;
+            for (size_t k = 0; k < nc; ++k) gd += x[k] * block[i * nc + k];
+            EXPECT_NEAR(gd, 0.0, 1e-6);
+            for (size_t j = 0; j < nc; ++j) EXPECT_NEAR(block[i * nc + j], block[j * nc + i], 1e-5);
+            sum_h += x[i] * hbar[i];
+            sum_v += x[i] * vbar[i];
+        }
+        // Euler: the partial molar properties add up to the molar property.
+        EXPECT_NEAR(sum_h, h, 1e-4 * std::fabs(h) + 1e-3);
+        EXPECT_NEAR(sum_v, v, 1e-6 * v);
+        // (dH/dT)_P = T (dS/dT)_P = Cp, and Maxwell: (dS/dP)_T = -(dV/dT)_P.
+        EXPECT_NEAR(c.t * dsdt, cp, 1e-5 * cp);
+        EXPECT_NEAR(dsdp, -dvdt / 1000, 1e-5 * std::fabs(dsdp));
+        EXPECT_NEAR(dhdp, v / 1000 - c.t * dvdt / 1000, 1e-5 * std::fabs(dhdp));
+    }
+}
+
+// The analytic Cp and Cv of a flashed single phase match the derivatives.
+TEST(PhaseProperties, HeatCapacitiesMatchDerivatives) {
+    for (const StateCase& c : states) {
+        define(1, c.mixture);
+        ASSERT_EQ(setOp(1, c.t, c.p), 1) << c.t << " " << c.p;
+        const bool gas = c.state == 1;
+        ASSERT_EQ(StrPt(1, c.state), c.state);
+        const double cp = gas ? StrGCp(1) : StrLCp(1), cv = gas ? StrGCv(1) : StrLCv(1);
+        const double ht = 1e-3;
+        const double h_up = EStrH(1, c.t + ht, c.p), h_down = EStrH(1, c.t - ht, c.p);
+        EXPECT_NEAR((h_up - h_down) / (2 * ht), cp, 1e-5 * cp);
+        // Cv = (dU/dT)_V: along the isochore through (T, P), with U = H - PV.
+        ASSERT_EQ(setOp(1, c.t, c.p), 1);
+        const double v = StrV(1);
+        auto energy_at = [&](double t) {
+            std::vector<double> x = c.mixture.z;
+            double lo = c.p * 0.5, hi = c.p * 2;
+            for (int it = 0; it < 200; ++it) {  // pressure of volume v by bisection
+                const double mid = (lo + hi) / 2;
+                double vm;
+                StrVv(1, c.state, t, mid, x.data(), &vm);
+                (vm > v ? lo : hi) = mid;
+            }
+            double h;
+            StrHv(1, c.state, t, lo, x.data(), &h);
+            return h - lo * v / 1000;
+        };
+        EXPECT_NEAR((energy_at(c.t + ht) - energy_at(c.t - ht)) / (2 * ht), cv, 1e-4 * cv);
+        EXPECT_LT(cv, cp);
+    }
+}
+
+}  // namespace
+}  // namespace thl::tests

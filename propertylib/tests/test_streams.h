@@ -1,0 +1,49 @@
+// Stream definitions shared by the tests, made through the C exports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "propertylib/exports.h"
+
+namespace thl::tests {
+
+struct Mixture {
+    std::vector<int> codes;
+    std::vector<double> z;
+};
+
+// nitrogen, CO2, methane ... n-decane: a rich natural gas.
+inline const Mixture natural_gas = {{12, 17, 1, 2, 3, 4, 6, 8, 9, 11},
+                                    {0.01, 0.02, 0.75, 0.08, 0.05, 0.03, 0.02, 0.02, 0.01, 0.01}};
+inline const Mixture methane_propane = {{1, 3}, {0.6, 0.4}};
+inline const Mixture methane_water = {{1, 19}, {0.3, 0.7}};
+inline const Mixture co2_butane = {{17, 4}, {0.5, 0.5}};
+
+inline void define(int stream, const Mixture& m) {
+    ASSERT_EQ(initS(stream), 0);
+    for (size_t i = 0; i < m.codes.size(); ++i) {
+        ASSERT_EQ(putCC(stream, static_cast<int>(i + 1), m.codes[i]), 0) << ErrMsg();
+        ASSERT_EQ(putZ(stream, static_cast<int>(i + 1), m.z[i]), 0) << ErrMsg();
+    }
+    ASSERT_EQ(setS(stream), 0) << ErrMsg();
+}
+
+// Composition of a phase position (0 = feed) after a flash.
+inline std::vector<double> composition(int stream, int phase) {
+    std::vector<double> x(static_cast<size_t>(getCNr(stream)));
+    for (size_t i = 0; i < x.size(); ++i) x[i] = getW(stream, phase, static_cast<int>(i + 1));
+    return x;
+}
+
+inline std::vector<double> fugacities(int stream, int state, double t, double p, std::vector<double> x) {
+    std::vector<double> f(x.size());
+    EXPECT_EQ(StrFv(stream, state, t, p, x.data(), f.data()), 0) << ErrMsg();
+    return f;
+}
+
+inline constexpr double gas_constant = 8.314462618;  // kJ/(kmol K)
+
+}  // namespace thl::tests
