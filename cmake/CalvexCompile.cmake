@@ -18,7 +18,9 @@ endif()
 if(CALVEX_SANITIZE)
   set(CALVEX_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
       -fno-omit-frame-pointer)
-  target_compile_options(calvex_settings INTERFACE ${CALVEX_SANITIZER_FLAGS})
+  # GCC 12 reports false "maybe uninitialized" warnings inside libstdc++
+  # (std::regex, std::function) once the sanitizers instrument it.
+  target_compile_options(calvex_settings INTERFACE ${CALVEX_SANITIZER_FLAGS} -Wno-maybe-uninitialized)
   target_link_options(calvex_settings INTERFACE ${CALVEX_SANITIZER_FLAGS})
 endif()
 

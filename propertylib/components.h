@@ -10,13 +10,13 @@ struct Component {
     const char* name;
     const char* formula;
     const char* cas;
-    double molar_mass;     // kg/kmol
-    double tc;             // K
-    double pc;             // Pa
-    double omega;          // acentric factor
-    double vc;             // m3/kmol
-    double tb;             // K, normal boiling point
-    double cp[5];          // ideal gas Cp/R = cp0 + cp1 T + cp2 T^2 + cp3 T^3 + cp4 T^4, T in K
+    double molar_mass;  // kg/kmol
+    double tc;          // K
+    double pc;          // Pa
+    double omega;       // acentric factor
+    double vc;          // m3/kmol
+    double tb;          // K, normal boiling point
+    double cp[5];       // ideal gas Cp/R = cp0 + cp1 T + cp2 T^2 + cp3 T^3 + cp4 T^4, T in K
 };
 
 std::span<const Component> components();

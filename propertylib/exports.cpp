@@ -69,9 +69,9 @@ THL_IMPLEMENTED(UMCR) THL_IMPLEMENTED(UMCS) THL_IMPLEMENTED(getPatm) THL_IMPLEME
 // clang-format on
 #undef THL_IMPLEMENTED
 
-// The status of a failed or unavailable export: -1, NaN or an empty text.
-template <typename R>
-R failure() {
+    // The status of a failed or unavailable export: -1, NaN or an empty text.
+    template <typename R>
+    R failure() {
     if constexpr (std::is_same_v<R, int>) {
         return -1;
     } else if constexpr (std::is_same_v<R, double>) {
@@ -104,8 +104,8 @@ R call(const char* name, A... args) noexcept {
 }  // namespace
 }  // namespace thl::exports
 
-#define THL_DEFINE(convention, exp, R, args)                                                 \
-    extern "C" CALVEX_ENTRY_POINT R convention exp(CALVEX_NAMED_PARAMETERS args) {           \
+#define THL_DEFINE(convention, exp, R, args)                                               \
+    extern "C" CALVEX_ENTRY_POINT R convention exp(CALVEX_NAMED_PARAMETERS args) {         \
         return thl::exports::call<thl::exports::Id::exp, R>(#exp CALVEX_COMMA_NAMES args); \
     }
 #define CALVEX_ENTRY(mc, exp, fn, R, args, params, desc) THL_DEFINE(CALVEX_STDCALL, exp, R, args)

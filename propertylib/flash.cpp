@@ -48,7 +48,10 @@ double rachford_rice(int nc, const double* z, const double* k, double guess) {
             df -= z[i] * km * km * d * d;
         }
         // f decreases in beta: keep the bracket and fall back to bisection.
-        if (f > 0) lo = beta; else hi = beta;
+        if (f > 0)
+            lo = beta;
+        else
+            hi = beta;
         double next = beta - f / df;
         if (!(next > lo && next < hi)) next = (lo + hi) / 2;
         if (std::fabs(next - beta) < 1e-15) return next;
@@ -136,8 +139,7 @@ bool unstable(const PengRobinson& eos, const double* z, double p, const double* 
         if (!trivial && tm < best_tm) {
             best_tm = tm;
             found = true;
-            for (int i = 0; i < nc; ++i)
-                k_out[i] = z[i] > 0 ? std::pow(w[i] / z[i], sign) : std::exp(sign * lnk[i]);
+            for (int i = 0; i < nc; ++i) k_out[i] = z[i] > 0 ? std::pow(w[i] / z[i], sign) : std::exp(sign * lnk[i]);
         }
     }
     return found;

@@ -101,8 +101,8 @@ Stream& flashed(int s) {
 const Phase& phase_of(const Stream& st, int s, Position pos) {
     const Phase& ph = st.result.phase[pos];
     if (!ph.present)
-        fail("stream " + std::to_string(s) + " has no " + (pos == vapour ? "vapour" : "liquid") + " phase at T = " +
-             str(st.result.t) + " K, P = " + str(st.result.p) + " Pa");
+        fail("stream " + std::to_string(s) + " has no " + (pos == vapour ? "vapour" : "liquid") +
+             " phase at T = " + str(st.result.t) + " K, P = " + str(st.result.p) + " Pa");
     return ph;
 }
 
@@ -143,8 +143,9 @@ std::pair<int, int> binary(const Stream& st, int s, int pos) {
 
 const Component& component(int code) {
     const Component* c = find_component(code);
-    if (!c) fail("component code " + std::to_string(code) + " is not in the table (1 to " +
-                 std::to_string(components().size()) + ")");
+    if (!c)
+        fail("component code " + std::to_string(code) + " is not in the table (1 to " +
+             std::to_string(components().size()) + ")");
     return *c;
 }
 
@@ -532,7 +533,8 @@ struct Evaluation {
         eos = &st.eos;
         nc = st.nc;
         if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p))
-            fail("properties need a positive temperature and pressure, got T = " + str(t) + " K, P = " + str(p) + " Pa");
+            fail("properties need a positive temperature and pressure, got T = " + str(t) + " K, P = " + str(p) +
+                 " Pa");
         if (!w) fail("no composition given");
         double sum = 0;
         for (int i = 0; i < nc; ++i) {
@@ -724,8 +726,13 @@ struct Quantity {
 const std::vector<Quantity>& quantities() {
     static const std::vector<Quantity> table = {
         {"temperature", {{"K", 1, 0}, {"C", 1, 273.15}, {"F", 5.0 / 9, 459.67 * 5 / 9}, {"R", 5.0 / 9, 0}}},
-        {"pressure", {{"Pa", 1, 0}, {"kPa", 1e3, 0}, {"bar", 1e5, 0}, {"atm", 101325, 0}, {"psia", 6894.757293168, 0},
-                      {"MPa", 1e6, 0}}},
+        {"pressure",
+         {{"Pa", 1, 0},
+          {"kPa", 1e3, 0},
+          {"bar", 1e5, 0},
+          {"atm", 101325, 0},
+          {"psia", 6894.757293168, 0},
+          {"MPa", 1e6, 0}}},
         {"molar enthalpy", {{"kJ/kmol", 1, 0}, {"kcal/kmol", 4.1868, 0}, {"Btu/lbmol", 2.326, 0}}},
         {"molar entropy", {{"kJ/(kmol K)", 1, 0}, {"kcal/(kmol K)", 4.1868, 0}, {"Btu/(lbmol R)", 4.1868, 0}}},
         {"molar volume", {{"m3/kmol", 1, 0}, {"cm3/mol", 1e-3, 0}, {"ft3/lbmol", 0.028316846592 / 0.45359237, 0}}},

@@ -77,7 +77,7 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
     PhaseState s;
     s.t = t_;
     s.p = p;
-    double q[kMaxComponents];   // sum_j m_ij x_j s_j
+    double q[kMaxComponents];  // sum_j m_ij x_j s_j
     double a = 0, da = 0, d2a = 0, b = 0;
     for (int i = 0; i < nc_; ++i) {
         double qi = 0, ri = 0;
@@ -147,9 +147,7 @@ double PengRobinson::entropy_departure(const PhaseState& s) const {
     return kGasConstant * std::log(s.z - B) + s.da / (2 * sqrt2 * s.b) * log_term(s);
 }
 
-double PengRobinson::cv_departure(const PhaseState& s) const {
-    return s.t * s.d2a / (2 * sqrt2 * s.b) * log_term(s);
-}
+double PengRobinson::cv_departure(const PhaseState& s) const { return s.t * s.d2a / (2 * sqrt2 * s.b) * log_term(s); }
 
 double PengRobinson::dp_dt(const PhaseState& s) const {
     const double v = s.v, b = s.b;

@@ -19,8 +19,8 @@ enum class Root { vapour, liquid, stable };
 // Mixture parameters and the chosen root at (T, P, x).
 struct PhaseState {
     double t = 0, p = 0;
-    double z = 0;           // compressibility factor
-    double v = 0;           // m3/mol
+    double z = 0;                   // compressibility factor
+    double v = 0;                   // m3/mol
     double a = 0, da = 0, d2a = 0;  // a(T) and its T derivatives
     double b = 0;
     bool largest_root = true;  // the root taken is the largest one

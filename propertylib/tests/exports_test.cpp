@@ -18,8 +18,8 @@ TEST(Exports, UnavailableExportsReturnTheirStatusAndSayWhy) {
     } cases[] = {
         {"DCOL",
          [] {
-             return double(DCOL(0, 0, 0, buffer, buffer, buffer, buffer, 0, 0, 0, ints, ints, 0, ints, ints, ints, buffer,
-                                0, buffer, ints, ints, ints, buffer, buffer));
+             return double(DCOL(0, 0, 0, buffer, buffer, buffer, buffer, 0, 0, 0, ints, ints, 0, ints, ints, ints,
+                                buffer, 0, buffer, ints, ints, ints, buffer, buffer));
          },
          false},
         {"PIPE", [] { return double(PIPE(1, 0, 0.1, 1e-5, 10, 0, 0)); }, false},
@@ -120,9 +120,9 @@ TEST(Exports, UnitsConvertToAndFromTheReference) {
         int quantity, selection;
         double value, reference;
     } cases[] = {
-        {1, 0, 300, 300},          {1, 1, 25, 298.15},  {1, 2, 32, 273.15}, {1, 3, 491.67, 273.15},
-        {2, 0, 101325, 101325},    {2, 2, 1, 1e5},      {2, 3, 1, 101325},  {2, 4, 14.6959487755, 101325},
-        {3, 1, 1, 4.1868},         {6, 1, 1, 1000},     {8, 1, 1, 3600},
+        {1, 0, 300, 300},       {1, 1, 25, 298.15}, {1, 2, 32, 273.15}, {1, 3, 491.67, 273.15},
+        {2, 0, 101325, 101325}, {2, 2, 1, 1e5},     {2, 3, 1, 101325},  {2, 4, 14.6959487755, 101325},
+        {3, 1, 1, 4.1868},      {6, 1, 1, 1000},    {8, 1, 1, 3600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << getUMS(c.quantity, c.selection));

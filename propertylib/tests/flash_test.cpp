@@ -13,9 +13,8 @@ struct FlashCase {
 };
 
 const FlashCase two_phase[] = {
-    {natural_gas, 250, 30e5}, {natural_gas, 200, 10e5},     {natural_gas, 300, 1e5},
-    {natural_gas, 270, 70e5}, {methane_propane, 250, 40e5}, {methane_water, 350, 50e5},
-    {co2_butane, 330, 40e5},
+    {natural_gas, 250, 30e5},     {natural_gas, 200, 10e5},   {natural_gas, 300, 1e5}, {natural_gas, 270, 70e5},
+    {methane_propane, 250, 40e5}, {methane_water, 350, 50e5}, {co2_butane, 330, 40e5},
 };
 
 void expect_equilibrium(int stream, const Mixture& m, double t, double p) {
@@ -62,7 +61,7 @@ TEST(Flash, SinglePhasesTakeTheirPositions) {
         double t, p;
         int phase;
     } cases[] = {
-        {{{1}, {1}}, 300, 1e5, 1},   {{{11}, {1}}, 300, 1e5, 2},  {natural_gas, 420, 50e5, 1},
+        {{{1}, {1}}, 300, 1e5, 1},   {{{11}, {1}}, 300, 1e5, 2}, {natural_gas, 420, 50e5, 1},
         {natural_gas, 100, 10e5, 2}, {{{19}, {1}}, 300, 1e5, 2}, {{{19}, {1}}, 400, 1e5, 1},
     };
     for (const Case& c : cases) {
