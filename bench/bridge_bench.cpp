@@ -230,13 +230,17 @@ BENCHMARK(StrFvdConversionOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InitializeAndFree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareLoadLoop)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's real time per iteration, in ns, for the summary.
+// Keeps each benchmark's real time per iteration, in ns, for the summary: the
+// least over repetitions, the one least disturbed by the rest of the machine.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                perCall[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+            const double ns = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+            auto [kept, added] = perCall.emplace(run.benchmark_name(), ns);
+            if (!added && ns < kept->second) kept->second = ns;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> perCall;
@@ -249,8 +253,9 @@ std::string Summary(const std::map<std::string, double>& t) {
     };
     std::string out;
     auto row = [&](const char* label, double value, const char* unit) {
+        const int decimals = value >= 100 || value <= -100 ? 0 : value >= 10 || value <= -10 ? 1 : 2;
         char line[160];
-        std::snprintf(line, sizeof line, "| %s | %.4g%s |\n", label, value, unit);
+        std::snprintf(line, sizeof line, "| %s | %.*f%s |\n", label, decimals, value, unit);
         out += line;
     };
     const double first = at("EvalFirst"), last = at("EvalLast"), direct = at("Direct"), floor = at("Floor");

@@ -102,9 +102,10 @@ Equilibrium single_phase(const PengRobinson& eos, const double* z, const PhaseSt
 bool unstable(const PengRobinson& eos, const double* z, double p, const double* lnphi_z, double* k_out) {
     const int nc = eos.size();
     Vector d{}, lnk{}, w{}, big_w{}, lnphi{};
+    const double t = eos.evaluate(z, p, Root::stable, nullptr).t;
     for (int i = 0; i < nc; ++i) {
         d[i] = z[i] > 0 ? std::log(z[i]) + lnphi_z[i] : 0;
-        lnk[i] = wilson_ln_k(eos.component(i), eos.evaluate(z, p, Root::stable, nullptr).t, p);
+        lnk[i] = wilson_ln_k(eos.component(i), t, p);
     }
     double best_tm = -1e-8;
     bool found = false;
