@@ -489,7 +489,9 @@ Equilibrium point(PengRobinson& eos, const double* z, double fixed, double beta,
                       solve_t ? "P" : "T", fixed, solve_t ? "Pa" : "K");
         throw Error(text);
     }
-    return solver.equilibrium(x_var);
+    Equilibrium e = solver.equilibrium(x_var);
+    (solve_t ? e.p : e.t) = fixed;  // exactly as given, not exp(log(fixed))
+    return e;
 }
 
 }  // namespace

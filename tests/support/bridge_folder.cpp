@@ -20,9 +20,10 @@ SearchFolders::SearchFolders() : bridge_(CalvexProperties::Manager::AssemblyDire
         fixed_[0] = L"C:\\Program Files\\Calvex\\LIB\\64";
         fixed_[1] = L"C:\\Program Files\\Calvex\\LIB\\32";
     } else {
-        fs::path root = fs::temp_directory_path() / "calvex-discovery";
-        fixed_[0] = root / "lib" / "64";
-        fixed_[1] = root / "lib" / "32";
+        // Inside the test's own folder, so that test executables running side
+        // by side never share them.
+        fixed_[0] = bridge_ / "opt" / "lib" / "64";
+        fixed_[1] = bridge_ / "opt" / "lib" / "32";
         std::wstring list = fixed_[0].wstring() + L";" + fixed_[1].wstring() + L";";
         CalvexProperties::testing::SetLibraryDirectories(list.c_str());
     }
