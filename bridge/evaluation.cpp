@@ -28,15 +28,22 @@ void* AllocateRecord(std::size_t size) {
 }
 
 // The name test must not allocate: the catalogue's names are ASCII and compare
-// unit by unit; anything else is decoded first.
+// unit by unit; a name with other bytes is decoded first.
 bool NameMatches(const char* name, const std::wstring& text) {
+    const std::size_t length = text.size();
+    const wchar_t* units = text.data();
+    // Every name begins with "mc_", so the fourth character tells most apart.
+    if (length > 3 && static_cast<signed char>(name[0]) > 0 && static_cast<signed char>(name[1]) > 0 &&
+        static_cast<signed char>(name[2]) > 0 && static_cast<signed char>(name[3]) > 0 &&
+        static_cast<std::uint32_t>(units[3]) != static_cast<std::uint32_t>(name[3]))
+        return false;
     std::size_t i = 0;
-    for (; name[i] != '\0'; ++i) {
-        auto byte = static_cast<unsigned char>(name[i]);
-        if (byte >= 0x80) return platform::DecodeAnsi(name, platform::CodePage::Thread) == text;
-        if (i >= text.size() || static_cast<std::uint32_t>(text[i]) != byte) return false;
-    }
-    return i == text.size();
+    // A byte of 0 (the end) or of 0x80 and above (not ASCII) stops the fast loop.
+    while (i < length && static_cast<signed char>(name[i]) > 0 &&
+           static_cast<std::uint32_t>(units[i]) == static_cast<std::uint32_t>(name[i]))
+        ++i;
+    if (static_cast<unsigned char>(name[i]) >= 0x80) return platform::DecodeAnsi(name, platform::CodePage::Thread) == text;
+    return i == length && name[i] == '\0';
 }
 
 std::wstring Hexadecimal32(std::uint32_t value) {

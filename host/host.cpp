@@ -9,7 +9,11 @@ MathException::MathException(std::wstring message)
 
 TMatrix::TMatrix(Array2D<TNumber> values) : unit(std::move(values)) {}
 
-TNumber::TNumber() : TNumber(TDouble(0.0)) {}
+// Every default number shares one zero: hosts make many placeholders.
+TNumber::TNumber() {
+    static const std::shared_ptr<const BaseEntry> zero = std::make_shared<const TDouble>(0.0);
+    obj = zero;
+}
 TNumber::TNumber(TDouble value) : obj(std::make_shared<const TDouble>(std::move(value))) {}
 TNumber::TNumber(TComplex value) : obj(std::make_shared<const TComplex>(value)) {}
 TNumber::TNumber(TMatrix value) : obj(std::make_shared<const TMatrix>(std::move(value))) {}

@@ -39,9 +39,22 @@ void AppendWide(std::wstring& out, char32_t c) {
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+bool IsAscii(std::wstring_view text) {
+    for (wchar_t c : text)
+        if (static_cast<std::uint32_t>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::wstring_view text) {
+    if (IsAscii(text)) return std::string(text.begin(), text.end());
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -62,6 +75,7 @@ std::string ToUtf8(std::wstring_view text) {
 }
 
 std::wstring FromUtf8(std::string_view text) {
+    if (IsAscii(text)) return std::wstring(text.begin(), text.end());
     std::wstring out;
     out.reserve(text.size());
     std::size_t i = 0;

@@ -1,0 +1,135 @@
+// The reference property library's own cost, its C exports called directly
+// (no bridge): a PT flash of a 10-component mixture and StrFv at nc = 20.
+//
+// --calvex_summary=PATH also writes the table of per-call times to PATH.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "propertylib/exports.h"
+
+namespace {
+
+// Defines stream s from component codes and amounts; false with the
+// library's message in `error` when it refuses.
+bool Define(int s, const std::vector<int>& codes, const std::vector<double>& z, std::string& error) {
+    bool ok = initS(s) == 0;
+    for (size_t i = 0; ok && i < codes.size(); ++i)
+        ok = putCC(s, static_cast<int>(i + 1), codes[i]) == 0 && putZ(s, static_cast<int>(i + 1), z[i]) == 0;
+    ok = ok && setS(s) == 0;
+    if (!ok) error = ErrMsg();
+    return ok;
+}
+
+// A rich natural gas, nitrogen and CO2 to n-decane, at a point inside its
+// two-phase region: the stability test, Rachford-Rice and the successive
+// substitution all run.
+void PtFlashTwoPhase(benchmark::State& state) {
+    constexpr int s = 1;
+    constexpr double t = 250, p = 30e5;
+    std::string error;
+    if (!Define(s, {12, 17, 1, 2, 3, 4, 6, 8, 9, 11}, {0.01, 0.02, 0.75, 0.08, 0.05, 0.03, 0.02, 0.02, 0.01, 0.01},
+                error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (setOp(s, t, p) != 2) {
+        state.SkipWithError("the benchmark's flash is not two-phase");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(setOp(s, t, p));
+}
+
+// Vapour-root fugacities of the first 20 components of the table, in equal
+// amounts.
+void StrFv20(benchmark::State& state) {
+    constexpr int s = 2, nc = 20;
+    std::vector<int> codes(nc);
+    for (int i = 0; i < nc; ++i) codes[static_cast<size_t>(i)] = i + 1;
+    std::vector<double> w(nc, 1.0 / nc), f(nc);
+    std::string error;
+    if (!Define(s, codes, w, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (StrFv(s, 1, 300, 50e5, w.data(), f.data()) != 0) {
+        state.SkipWithError(ErrMsg());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(StrFv(s, 1, 300, 50e5, w.data(), f.data()));
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(PtFlashTwoPhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StrFv20);
+
+// Keeps each benchmark's real time per iteration, in ns: the least over
+// repetitions, the one least disturbed by the rest of the machine.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+            const double ns = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+            auto [kept, added] = perCall.emplace(run.benchmark_name(), ns);
+            if (!added && ns < kept->second) kept->second = ns;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> perCall;
+};
+
+std::string Summary(const std::map<std::string, double>& t) {
+    std::string out = "| Per call | Time |\n|---|---|\n";
+    auto row = [&](const char* label, const char* name, double scale, const char* unit) {
+        const auto found = t.find(name);
+        char line[160];
+        if (found == t.end())
+            std::snprintf(line, sizeof line, "| %s | not run |\n", label);
+        else
+            std::snprintf(line, sizeof line, "| %s | %.3g %s |\n", label, found->second / scale, unit);
+        out += line;
+    };
+    row("setOp, PT flash of a 10-component gas, two phases", "PtFlashTwoPhase", 1000, "us");
+    row("StrFv, nc 20, vapour root", "StrFv20", 1, "ns");
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string summaryPath;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        constexpr const char* option = "--calvex_summary=";
+        if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
+            summaryPath = argv[i] + std::strlen(option);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
+
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    const std::string summary = Summary(recorder.perCall);
+    std::printf("\n%s", summary.c_str());
+    if (!summaryPath.empty()) {
+        std::FILE* file = std::fopen(summaryPath.c_str(), "w");
+        if (file == nullptr) {
+            std::fprintf(stderr, "propertylib_bench: cannot write %s\n", summaryPath.c_str());
+            return 1;
+        }
+        std::fputs(summary.c_str(), file);
+        std::fclose(file);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
