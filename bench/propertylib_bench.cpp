@@ -90,10 +90,13 @@ std::string Summary(const std::map<std::string, double>& t) {
     auto row = [&](const char* label, const char* name, double scale, const char* unit) {
         const auto found = t.find(name);
         char line[160];
-        if (found == t.end())
+        if (found == t.end()) {
             std::snprintf(line, sizeof line, "| %s | not run |\n", label);
-        else
-            std::snprintf(line, sizeof line, "| %s | %.3g %s |\n", label, found->second / scale, unit);
+        } else {
+            const double value = found->second / scale;
+            const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+            std::snprintf(line, sizeof line, "| %s | %.*f %s |\n", label, decimals, value, unit);
+        }
         out += line;
     };
     row("setOp, PT flash of a 10-component gas, two phases", "PtFlashTwoPhase", 1000, "us");

@@ -20,7 +20,7 @@ std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // Small, valid arguments for every entry; the array functions get shapes that
 // agree with their counts.
-std::vector<Host::TNumber> ArgumentsFor(const tagFUNCTIONINFO& entry) {
+[[maybe_unused]] std::vector<Host::TNumber> ArgumentsFor(const tagFUNCTIONINFO& entry) {
     if (std::strcmp(entry.lpstrName, "mc_DCOL") == 0)
         return {Matrix(8, 1, {1, 2, 0, 0, 0, 1, 1, 1}), Matrix(2, 4, {}), Matrix(1, 2, {}), Matrix(1, 4, {}),
                 Matrix(1, 4, {}), Matrix(2, 4, {}), Host::TDouble(2)};

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/Manager.h"
@@ -188,7 +190,8 @@ TEST_F(Calvex, FunctionsListsTheCatalogueInOrderWithDescriptions) {
         EXPECT_EQ(lines[k].substr(column), Description(*entries[k]));
     }
     EXPECT_EQ(lines.front().substr(0, 9), "mc_setOp ");
-    EXPECT_EQ(lines.front().substr(column), "[stream, t, p] performs an isothermal flash and sets operating conditions");
+    EXPECT_EQ(lines.front().substr(column),
+              "[stream, t, p] performs an isothermal flash and sets operating conditions");
     EXPECT_EQ(lines.back().substr(0, 10), "mc_StrVvd ");
 }
 
@@ -268,7 +271,7 @@ TEST_F(Calvex, RunReportsAFailingLineAndGoesOn) {
     const std::vector<std::string> errors = Lines(result.err);
     ASSERT_EQ(errors.size(), 2u) << result.err;
     EXPECT_EQ(errors[0], Utf8(sheet) + ":5: error: no function mc_setOp with 2 argument(s)");
-    EXPECT_EQ(errors[1], Utf8(sheet) + ":7: error: ?");
+    EXPECT_EQ(errors[1], Utf8(sheet) + ":7: error: var[1] is not a string.");
     // The variables reached the library.
     ASSERT_EQ(lib.callCount(), 1);
     EXPECT_STREQ(lib.LastCall().name, "setOp");
@@ -285,12 +288,13 @@ TEST_F(Calvex, InfoForALoadedLibrary) {
     const std::string& out = result.out;
     const std::string bridgeModule = Host::ToUtf8(CalvexProperties::Manager::ExecAssembly());
     ExpectContains(out, {
-             "bridge module:  " + bridgeModule + "\n",
-             "\nlibraries:      1\nfunctions:      244\nerror messages: 3\n",
-             "] Library loaded: " + Utf8(thl) + " (" + kBits + "-bit, 244 function(s) found)\n",
-             "diagnosis:\n  " + Utf8(thl) + " was loaded: it exports 244 of the worksheet functions.\n"
-                 "  244 function(s) registered.\n",
-         });
+                            "bridge module:  " + bridgeModule + "\n",
+                            "\nlibraries:      1\nfunctions:      244\nerror messages: 3\n",
+                            "] Library loaded: " + Utf8(thl) + " (" + kBits + "-bit, 244 function(s) found)\n",
+                            "diagnosis:\n  " + Utf8(thl) +
+                                " was loaded: it exports 244 of the worksheet functions.\n"
+                                "  244 function(s) registered.\n",
+                        });
 }
 
 // The three directories the search names, as calvex states them.
@@ -307,14 +311,15 @@ TEST_F(Calvex, InfoForASkippedLibrary) {
     Result result = Run({"info"});
     EXPECT_EQ(result.status, 0);
     const std::string& out = result.out;
-    ExpectContains(out, {
-             "\nlibraries:      0\nfunctions:      0\n",
-             "] Library skipped: " + Utf8(wrong) + "\n",
-             "diagnosis:\n  " + Utf8(wrong) + " was skipped: it is built for another processor than this " + kBits +
-                 "-bit process.\n"
-                 "  No function was registered: no property library built for this " +
-                 kBits + "-bit process was found; the search looked for " + SearchedDirectories() + "\n",
-         });
+    ExpectContains(
+        out, {
+                 "\nlibraries:      0\nfunctions:      0\n",
+                 "] Library skipped: " + Utf8(wrong) + "\n",
+                 "diagnosis:\n  " + Utf8(wrong) + " was skipped: it is built for another processor than this " + kBits +
+                     "-bit process.\n"
+                     "  No function was registered: no property library built for this " +
+                     kBits + "-bit process was found; the search looked for " + SearchedDirectories() + "\n",
+             });
 }
 
 TEST_F(Calvex, InfoWithoutAnyLibrary) {
@@ -322,11 +327,11 @@ TEST_F(Calvex, InfoWithoutAnyLibrary) {
     EXPECT_EQ(result.status, 0);
     const std::string& out = result.out;
     ExpectContains(out, {
-             "\nlibraries:      0\nfunctions:      0\n",
-             "\nlog:            0 line(s)\ndiagnosis:\n"
-             "  No function was registered: no property library was found; the search looked for " +
-                 SearchedDirectories() + "\n",
-         });
+                            "\nlibraries:      0\nfunctions:      0\n",
+                            "\nlog:            0 line(s)\ndiagnosis:\n"
+                            "  No function was registered: no property library was found; the search looked for " +
+                                SearchedDirectories() + "\n",
+                        });
     // And the other commands point there.
     Result functions = Run({"functions"});
     EXPECT_EQ(functions.status, 0);
