@@ -39,13 +39,17 @@ void Manager::CreateUserFunctionImpl(const tagFUNCTIONINFO* pFuncInfo) {
     for (std::uint32_t i = 0; i < count; ++i) arguments.emplace_back(ArgumentSectionOf(pFuncInfo->argType[i]));
 
     std::wstring parameters = CatalogueText(pFuncInfo->lpstrParameters);
-    std::wstring prefix = parameters.empty() ? L"[...] " : L"[" + parameters + L"] ";
-    Host::TermInfo termInfo(CatalogueText(pFuncInfo->lpstrName), Host::TermType::Function,
-                            prefix + CatalogueText(pFuncInfo->lpstrDescription), Host::FunctionSections::Unknown, true,
-                            std::move(arguments));
-    // Both lists grow together: element k of one belongs to element k of the other.
-    Functions.reserve(Functions.size() + 1);
-    TermInfos.reserve(TermInfos.size() + 1);
+    std::wstring description = parameters.empty() ? L"[...] " : L"[" + parameters + L"] ";
+    description += CatalogueText(pFuncInfo->lpstrDescription);
+    Host::TermInfo termInfo(CatalogueText(pFuncInfo->lpstrName), Host::TermType::Function, std::move(description),
+                            Host::FunctionSections::Unknown, true, std::move(arguments));
+    // Both lists grow together: element k of one belongs to element k of the
+    // other, so room for both is made before either grows.
+    auto makeRoom = [](auto& list) {
+        if (list.size() == list.capacity()) list.reserve(list.empty() ? 256 : 2 * list.size());
+    };
+    makeRoom(Functions);
+    makeRoom(TermInfos);
     Functions.emplace_back(pFuncInfo);
     TermInfos.push_back(std::move(termInfo));
 }

@@ -147,8 +147,8 @@ public:
         return input_.ConsumeIntegralInRange<std::uint32_t>(lo, hi);
     }
     std::size_t PickSize(std::size_t lo, std::size_t hi) {
-        return static_cast<std::size_t>(
-            input_.ConsumeIntegralInRange<std::uint32_t>(static_cast<std::uint32_t>(lo), static_cast<std::uint32_t>(hi)));
+        return static_cast<std::size_t>(input_.ConsumeIntegralInRange<std::uint32_t>(static_cast<std::uint32_t>(lo),
+                                                                                     static_cast<std::uint32_t>(hi)));
     }
 
     void PickCounts() {
@@ -157,59 +157,60 @@ public:
 
     double Number() {
         switch (Pick(0, 7)) {
-        case 0:
-        case 1:
-            return kSpecialNumbers[Pick(0, kSpecialCount - 1)];
-        case 2:
-        case 3:
-        case 4:
-            return Pick(-3, 252);
-        case 5:
-            return counts_[Pick(0, 3)] + Pick(-1, 1);
-        case 6:
-            return std::bit_cast<double>(input_.ConsumeIntegral<std::uint64_t>());
-        default: {
-            const int whole = input_.ConsumeIntegral<int>();
-            return whole + Pick(0, 255) / 256.0;
-        }
+            case 0:
+            case 1:
+                return kSpecialNumbers[Pick(0, kSpecialCount - 1)];
+            case 2:
+            case 3:
+            case 4:
+                return Pick(-3, 252);
+            case 5:
+                return counts_[Pick(0, 3)] + Pick(-1, 1);
+            case 6:
+                return std::bit_cast<double>(input_.ConsumeIntegral<std::uint64_t>());
+            default: {
+                const int whole = input_.ConsumeIntegral<int>();
+                return whole + Pick(0, 255) / 256.0;
+            }
         }
     }
 
     int Int() {
         switch (Pick(0, 7)) {
-        case 6:
-            return kSpecialInts[Pick(0, kSpecialIntCount - 1)];
-        case 7:
-            return input_.ConsumeIntegral<int>();
-        default:
-            return Pick(-2, 60);
+            case 6:
+                return kSpecialInts[Pick(0, kSpecialIntCount - 1)];
+            case 7:
+                return input_.ConsumeIntegral<int>();
+            default:
+                return Pick(-2, 60);
         }
     }
 
     wchar_t CodePoint() {
         std::uint32_t c = 0;
         switch (Pick(0, 7)) {
-        case 3:
-            c = PickUnsigned(0, 0x1F);  // NUL and other controls
-            break;
-        case 4:
-            c = '"';
-            break;
-        case 5:
-            c = PickUnsigned(0x80, 0xFF);
-            break;
-        case 6:
-            c = PickUnsigned(0x100, 0xFFFF);  // surrogates included
-            break;
-        case 7:
-            // Beyond 0x10FFFF is no character at all; the top value stands
-            // for the unit that is negative as a wchar_t.
-            c = PickUnsigned(0x10000, 0x120000);
-            if (c == 0x120000) c = 0xFFFFFFFF;
-            break;
-        default:
-            c = PickUnsigned(0x20, 0x7E);
-            break;
+            case 3:
+                c = PickUnsigned(0, 0x20);  // NUL and the other controls, 0x20 standing for DEL
+                if (c == 0x20) c = 0x7F;
+                break;
+            case 4:
+                c = '"';
+                break;
+            case 5:
+                c = PickUnsigned(0x80, 0xFF);
+                break;
+            case 6:
+                c = PickUnsigned(0x100, 0xFFFF);  // surrogates included
+                break;
+            case 7:
+                // Beyond 0x10FFFF is no character at all; the top value stands
+                // for the unit that is negative as a wchar_t.
+                c = PickUnsigned(0x10000, 0x120000);
+                if (c == 0x120000) c = 0xFFFFFFFF;
+                break;
+            default:
+                c = PickUnsigned(0x20, 0x7E);
+                break;
         }
         return static_cast<wchar_t>(c);
     }
@@ -227,16 +228,16 @@ public:
         if (length == 63) length = PickSize(63, 4000);
         std::wstring content = Characters(length);
         switch (quoting) {
-        case 5:
-            return TDouble(content);
-        case 6:
-            return TDouble(std::wstring(PickSize(0, 4), L'"'));
-        case 7: {
-            std::wstring before(PickSize(0, 3), L'"');
-            return TDouble(before + content + std::wstring(PickSize(0, 3), L'"'));
-        }
-        default:
-            return TDouble(L"\"" + content + L"\"");
+            case 5:
+                return TDouble(content);
+            case 6:
+                return TDouble(std::wstring(PickSize(0, 4), L'"'));
+            case 7: {
+                std::wstring before(PickSize(0, 3), L'"');
+                return TDouble(before + content + std::wstring(PickSize(0, 3), L'"'));
+            }
+            default:
+                return TDouble(L"\"" + content + L"\"");
         }
     }
 
@@ -245,18 +246,18 @@ public:
     std::size_t Dimension() {
         long long value = 0;
         switch (Pick(0, 3)) {
-        case 0:
-            value = counts_[Pick(0, 3)] + Pick(-1, 1);
-            break;
-        case 1:
-            value = 1LL * counts_[Pick(0, 3)] * counts_[Pick(0, 3)];
-            break;
-        case 2:
-            value = 1LL * Pick(2, 3) * counts_[Pick(0, 3)];
-            break;
-        default:
-            value = Pick(0, static_cast<int>(kMaxSide));
-            break;
+            case 0:
+                value = counts_[Pick(0, 3)] + Pick(-1, 1);
+                break;
+            case 1:
+                value = 1LL * counts_[Pick(0, 3)] * counts_[Pick(0, 3)];
+                break;
+            case 2:
+                value = 1LL * Pick(2, 3) * counts_[Pick(0, 3)];
+                break;
+            default:
+                value = Pick(0, static_cast<int>(kMaxSide));
+                break;
         }
         return static_cast<std::size_t>(std::clamp<long long>(value, 0, kMaxSide));
     }
@@ -268,35 +269,35 @@ public:
             cols = PickSize(0, 2);
         } else {
             switch (Pick(0, 7)) {
-            case 3:
-                rows = Dimension();
-                cols = PickSize(1, 4);
-                break;
-            case 4:
-                rows = Dimension();
-                cols = Dimension();
-                break;
-            case 5:
-                rows = PickSize(0, 60);
-                cols = PickSize(0, 60);
-                break;
-            case 6:
-                rows = PickSize(0, kMaxSide);
-                cols = PickSize(0, kMaxSide);
-                break;
-            case 7:
-                if (Pick(0, 1) == 0) {
-                    rows = 1;
-                    cols = PickSize(0, kMaxSide);
-                } else {
+                case 3:
+                    rows = Dimension();
+                    cols = PickSize(1, 4);
+                    break;
+                case 4:
+                    rows = Dimension();
+                    cols = Dimension();
+                    break;
+                case 5:
+                    rows = PickSize(0, 60);
+                    cols = PickSize(0, 60);
+                    break;
+                case 6:
                     rows = PickSize(0, kMaxSide);
-                    cols = 1;
-                }
-                break;
-            default:
-                rows = PickSize(0, 9);
-                cols = PickSize(0, 9);
-                break;
+                    cols = PickSize(0, kMaxSide);
+                    break;
+                case 7:
+                    if (Pick(0, 1) == 0) {
+                        rows = 1;
+                        cols = PickSize(0, kMaxSide);
+                    } else {
+                        rows = PickSize(0, kMaxSide);
+                        cols = 1;
+                    }
+                    break;
+                default:
+                    rows = PickSize(0, 9);
+                    cols = PickSize(0, 9);
+                    break;
             }
         }
         const std::size_t limit = std::min(kMaxElements, budget_);
@@ -339,13 +340,13 @@ public:
         const int kind = Pick(0, 7);
         if (kind <= 4) {
             switch (section) {
-            case ArgumentSections::Text:
-            case ArgumentSections::InputFile:
-                return Text();
-            case ArgumentSections::Matrix:
-                return Matrix(0);
-            default:
-                return TDouble(Number());
+                case ArgumentSections::Text:
+                case ArgumentSections::InputFile:
+                    return Text();
+                case ArgumentSections::Matrix:
+                    return Matrix(0);
+                default:
+                    return TDouble(Number());
             }
         }
         if (kind == 5) return Complex();
@@ -355,25 +356,25 @@ public:
             return TMatrix(std::move(single));
         }
         switch (Pick(0, 3)) {
-        case 0:
-            return TDouble(Number());
-        case 1:
-            return Text();
-        case 2:
-            return Matrix(0);
-        default:
-            return TNumber();
+            case 0:
+                return TDouble(Number());
+            case 1:
+                return Text();
+            case 2:
+                return Matrix(0);
+            default:
+                return TNumber();
         }
     }
 
     ArgumentSections AnySection() {
         switch (Pick(0, 2)) {
-        case 0:
-            return ArgumentSections::Number;
-        case 1:
-            return ArgumentSections::Text;
-        default:
-            return ArgumentSections::Matrix;
+            case 0:
+                return ArgumentSections::Number;
+            case 1:
+                return ArgumentSections::Text;
+            default:
+                return ArgumentSections::Matrix;
         }
     }
 
@@ -389,28 +390,30 @@ std::wstring NearMiss(Decoder& in, std::wstring name) {
     if (mode == 15) return in.Characters(in.PickSize(0, 40));
     const std::size_t last = name.size() - 1;
     switch (mode) {
-    case 10: {
-        wchar_t& c = name[in.PickSize(0, last)];
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-        else if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-        return name;
-    }
-    case 11:
-        name.erase(in.PickSize(0, last), 1);
-        return name;
-    case 12: {
-        const std::size_t at = in.PickSize(0, name.size());
-        name.insert(at, 1, in.CodePoint());
-        return name;
-    }
-    case 13: {
-        const std::size_t at = in.PickSize(0, last);
-        name[at] = in.CodePoint();
-        return name;
-    }
-    default:
-        name.resize(in.PickSize(0, last));
-        return name;
+        case 10: {
+            wchar_t& c = name[in.PickSize(0, last)];
+            if (c >= L'a' && c <= L'z')
+                c = static_cast<wchar_t>(c - L'a' + L'A');
+            else if (c >= L'A' && c <= L'Z')
+                c = static_cast<wchar_t>(c - L'A' + L'a');
+            return name;
+        }
+        case 11:
+            name.erase(in.PickSize(0, last), 1);
+            return name;
+        case 12: {
+            const std::size_t at = in.PickSize(0, name.size());
+            name.insert(at, 1, in.CodePoint());
+            return name;
+        }
+        case 13: {
+            const std::size_t at = in.PickSize(0, last);
+            name[at] = in.CodePoint();
+            return name;
+        }
+        default:
+            name.resize(in.PickSize(0, last));
+            return name;
     }
 }
 
@@ -424,16 +427,16 @@ bool IsRegistered(const Host::Term& term) {
 void CheckValue(const TNumber& value, int depth) {
     if (value.obj == nullptr) Fail("a result without a value");
     switch (value.obj->Kind()) {
-    case Host::EntryKind::Double:
-    case Host::EntryKind::Complex:
-        return;
-    case Host::EntryKind::Matrix: {
-        if (depth > 0) Fail("a matrix result holds a matrix");
-        const auto& matrix = static_cast<const TMatrix&>(*value.obj);
-        for (std::size_t r = 0; r < matrix.unit.GetLength(0); ++r)
-            for (std::size_t c = 0; c < matrix.unit.GetLength(1); ++c) CheckValue(matrix.unit(r, c), depth + 1);
-        return;
-    }
+        case Host::EntryKind::Double:
+        case Host::EntryKind::Complex:
+            return;
+        case Host::EntryKind::Matrix: {
+            if (depth > 0) Fail("a matrix result holds a matrix");
+            const auto& matrix = static_cast<const TMatrix&>(*value.obj);
+            for (std::size_t r = 0; r < matrix.unit.GetLength(0); ++r)
+                for (std::size_t c = 0; c < matrix.unit.GetLength(1); ++c) CheckValue(matrix.unit(r, c), depth + 1);
+            return;
+        }
     }
     Fail("a result of unknown kind");
 }
@@ -450,6 +453,47 @@ void Reload(const Host::Term& exactCall) {
         Fail("FreeResources or the call after it failed: " + Host::ToUtf8(failure.Message()));
     }
     InitializeBridge();
+}
+
+// With CALVEX_FUZZ_VERBOSE set, each call and its outcome are printed: for
+// reading what a saved input does.
+const bool g_verbose = std::getenv("CALVEX_FUZZ_VERBOSE") != nullptr;
+
+std::string Describe(const TNumber& value) {
+    char buffer[80];
+    switch (value.obj->Kind()) {
+        case Host::EntryKind::Double: {
+            const auto& number = static_cast<const TDouble&>(*value.obj);
+            if (!number.isText) {
+                std::snprintf(buffer, sizeof buffer, "%.17g", number.D);
+                return buffer;
+            }
+            std::string text = Host::ToUtf8(number.Text);
+            if (text.size() > 40) text = text.substr(0, 40) + "...(" + std::to_string(number.Text.size()) + " chars)";
+            return "text " + text;
+        }
+        case Host::EntryKind::Complex: {
+            const auto& number = static_cast<const TComplex&>(*value.obj);
+            std::snprintf(buffer, sizeof buffer, "(%.17g, %.17g)", number.Re.ToDouble(), number.Im.ToDouble());
+            return buffer;
+        }
+        case Host::EntryKind::Matrix: {
+            const auto& matrix = static_cast<const TMatrix&>(*value.obj);
+            std::string text =
+                std::to_string(matrix.unit.GetLength(0)) + "x" + std::to_string(matrix.unit.GetLength(1));
+            if (matrix.unit.GetLength(0) * matrix.unit.GetLength(1) == 0) return text + " matrix";
+            text += " matrix [" + Describe(matrix.unit(0, 0));
+            if (matrix.unit.GetLength(0) > 1) text += "; " + Describe(matrix.unit(1, 0));
+            return text + (matrix.unit.GetLength(0) * matrix.unit.GetLength(1) > 2 ? "; ...]" : "]");
+        }
+    }
+    return "?";
+}
+
+void PrintCall(const Host::Term& term, const std::vector<TNumber>& args) {
+    std::fprintf(stderr, "call %s, ArgsCount %d, %zu argument(s)\n", Host::ToUtf8(term.Text).c_str(), term.ArgsCount,
+                 args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) std::fprintf(stderr, "  [%zu] %s\n", i, Describe(args[i]).c_str());
 }
 
 void SetLibraryResults(Decoder& in, const char* exportName) {
@@ -486,8 +530,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Decoder in(data, size);
     // The bridge converts texts with the locale's character set, read from
     // the environment on every conversion.
-    setenv("LC_ALL", in.Pick(0, 1) == 0 ? "C" : "C.UTF-8", 1);
+    const char* const locale = in.Pick(0, 1) == 0 ? "C" : "C.UTF-8";
+    setenv("LC_ALL", locale, 1);
     const bool reload = in.Pick(0, 63) == 63;
+    if (g_verbose) std::fprintf(stderr, "LC_ALL=%s%s\n", locale, reload ? ", bridge reloaded first" : "");
 
     const auto entry = static_cast<std::size_t>(in.Pick(0, static_cast<int>(kCatalogueSize) - 1));
     const Host::TermInfo& info = Manager::TermInfos[entry];
@@ -514,14 +560,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.push_back(in.Argument(section));
     }
 
+    if (g_verbose) PrintCall(term, args);
     TNumber result;
     bool matched = false;
     try {
         matched = Manager::NumericEvaluation(term, args, result);
     } catch (const Host::MathException& failure) {
+        if (g_verbose) std::fprintf(stderr, "  failure: %s\n", Host::ToUtf8(failure.Message()).c_str());
         if (failure.Message().empty()) Fail("a failure without a message");
         return 0;
     }
+    if (g_verbose) std::fprintf(stderr, "  %s\n", matched ? ("value: " + Describe(result)).c_str() : "no match");
     if (matched != IsRegistered(term))
         Fail(matched ? "a call matched no registered function" : "a registered function did not match");
     if (matched) CheckValue(result, 0);

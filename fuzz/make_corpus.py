@@ -1,0 +1,398 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of numeric_evaluation_fuzzer into fuzz/corpus/.
+
+Each seed is one worksheet call, encoded in the layout the fuzz target
+decodes (see numeric_evaluation_fuzzer.cpp): every decision is a value in a
+range, read by FuzzedDataProvider from the end of the input, so a seed is
+its decisions' bytes in reverse. Run it again after changing the layout;
+CALVEX_FUZZ_VERBOSE=1 build/fuzz/numeric_evaluation_fuzzer fuzz/corpus/*
+shows what each seed does.
+"""
+import math
+import os
+import re
+import struct
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Must match kSpecialNumbers and kSpecialInts in the fuzz target.
+NAN, INF = float("nan"), float("inf")
+SPECIAL_NUMBERS = [
+    NAN, -NAN, INF, -INF, 0.0, -0.0, 1e308, -1e308, 1.7976931348623157e308, -1.7976931348623157e308,
+    2.2250738585072014e-308, 5e-324, 2147483648.0, -2147483648.0, 2147483647.0, -2147483647.0, 2147483648.5,
+    -2147483648.5, 2147483647.5, -2147483649.0, 4294967296.0, 4294967295.0, 9007199254740993.0,
+    9223372036854775808.0, -9223372036854775808.0, 18446744073709551616.0, 0.5, -0.5, 0.9999999999999999,
+    -0.9999999999999999, 1e-300, 3.4028234663852886e38,
+]
+INT_MIN, INT_MAX = -(2**31), 2**31 - 1
+SPECIAL_INTS = [INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1, -1000, 1000, 30000, 30001]
+ODD_ARGS_COUNTS = [-1, INT_MIN, INT_MAX, 11]
+
+NUMBER, TEXT, MATRIX = "N", "T", "M"
+ARRAY_ENTRIES = [  # positions 233.. in registration order
+    ("mc_DCOL", [MATRIX] * 6 + [NUMBER]),
+    ("mc_PELine", [NUMBER] * 2),
+    ("mc_PFLine", [NUMBER] * 3),
+] + [(name, [NUMBER] * 4 + [MATRIX, NUMBER])
+     for name in ("mc_StrFv", "mc_StrFvd", "mc_StrHv", "mc_StrHvd", "mc_StrSv", "mc_StrSvd", "mc_StrVv", "mc_StrVvd")]
+
+
+def catalogue():
+    """(name, argument kinds) of the 244 entries, in catalogue order."""
+    entries = []
+    pattern = re.compile(r"^CALVEX_(?:CDECL_)?ENTRY\((mc_\w+),\s*\w+,\s*\w+,\s*[\w*]+,\s*\(([^)]*)\)")
+    with open(os.path.join(ROOT, "catalogue", "catalogue.def")) as table:
+        for line in table:
+            match = pattern.match(line)
+            if not match:
+                continue
+            params = [p.strip() for p in match.group(2).split(",") if p.strip()]
+            kinds = [TEXT if p == "char*" else NUMBER for p in params] or [TEXT]  # no parameters: a dummy text
+            entries.append((match.group(1), kinds))
+    entries += ARRAY_ENTRIES
+    if len(entries) != 244:
+        sys.exit(f"make_corpus.py: {len(entries)} catalogue entries read, 244 expected")
+    return entries
+
+
+ENTRIES = catalogue()
+INDEX = {name: i for i, (name, _) in enumerate(ENTRIES)}
+
+
+class Seed:
+    """The decisions of one input, in the order the target makes them."""
+
+    def __init__(self):
+        self.tail = []  # bytes in the order they are consumed
+
+    def pick(self, lo, hi, value, bits=32):
+        # FuzzedDataProvider::ConsumeIntegralInRange: as many bytes as the
+        # range needs, the first consumed being the most significant.
+        assert lo <= value <= hi, (lo, hi, value)
+        span, offset = hi - lo, value - lo
+        count = 0
+        while count * 8 < bits and (span >> (8 * count)) > 0:
+            count += 1
+        for k in reversed(range(count)):
+            self.tail.append((offset >> (8 * k)) & 0xFF)
+
+    def raw_int(self, value):
+        self.pick(INT_MIN, INT_MAX, value)
+
+    def raw_u64(self, value):
+        self.pick(0, 2**64 - 1, value, bits=64)
+
+    def data(self):
+        return bytes(reversed(self.tail))
+
+    # --- values
+
+    def number(self, x):
+        if isinstance(x, int) and -3 <= x <= 252:
+            self.pick(0, 7, 2)
+            self.pick(-3, 252, x)
+            return
+        for i, special in enumerate(SPECIAL_NUMBERS):
+            if struct.pack("<d", special) == struct.pack("<d", float(x)):
+                self.pick(0, 7, 0)
+                self.pick(0, len(SPECIAL_NUMBERS) - 1, i)
+                return
+        whole = math.floor(x)
+        if INT_MIN <= whole <= INT_MAX and (x - whole) * 256 == int((x - whole) * 256):
+            self.pick(0, 7, 7)
+            self.raw_int(int(whole))
+            self.pick(0, 255, int((x - whole) * 256))
+            return
+        self.pick(0, 7, 6)
+        self.raw_u64(struct.unpack("<Q", struct.pack("<d", float(x)))[0])
+
+    def count_number(self, which, delta=0):
+        self.pick(0, 7, 5)
+        self.pick(0, 3, which)
+        self.pick(-1, 1, delta)
+
+    def integer(self, v):
+        if -2 <= v <= 60:
+            self.pick(0, 7, 0)
+            self.pick(-2, 60, v)
+        elif v in SPECIAL_INTS:
+            self.pick(0, 7, 6)
+            self.pick(0, len(SPECIAL_INTS) - 1, SPECIAL_INTS.index(v))
+        else:
+            self.pick(0, 7, 7)
+            self.raw_int(v)
+
+    def code_point(self, c):
+        c = ord(c) if isinstance(c, str) else c
+        if 0x20 <= c <= 0x7E:
+            self.pick(0, 7, 0)
+            self.pick(0x20, 0x7E, c)
+        elif c <= 0x1F or c == 0x7F:
+            self.pick(0, 7, 3)
+            self.pick(0, 0x20, 0x20 if c == 0x7F else c)
+        elif 0x80 <= c <= 0xFF:
+            self.pick(0, 7, 5)
+            self.pick(0x80, 0xFF, c)
+        elif 0x100 <= c <= 0xFFFF:
+            self.pick(0, 7, 6)
+            self.pick(0x100, 0xFFFF, c)
+        else:
+            self.pick(0, 7, 7)
+            self.pick(0x10000, 0x120000, 0x120000 if c == 0xFFFFFFFF else c)
+
+    def characters(self, text):
+        for c in text:
+            self.code_point(c)
+
+    def text(self, content, quoting=0, quotes=(0, 0)):
+        """quoting 0: "content"; 5: content bare; 6: quotes[0] quotes only;
+        7: quotes[0] quotes, content, quotes[1] quotes."""
+        self.pick(0, 7, quoting)
+        if len(content) < 63:
+            self.pick(0, 63, len(content))
+        else:
+            self.pick(0, 63, 63)
+            self.pick(63, 4000, len(content))
+        self.characters(content)
+        if quoting == 6:
+            self.pick(0, 4, quotes[0])
+        elif quoting == 7:
+            self.pick(0, 3, quotes[0])
+            self.pick(0, 3, quotes[1])
+
+    def matrix(self, rows, cols, elements=(), fill=0, rest=None, depth=0):
+        """`elements`: callables writing the first elements, row by row.
+        fill 0: the rest is 0; 1: `rest` (an element); 2: a ramp; 3: `rest`
+        (a number)."""
+        if depth > 0:
+            self.pick(0, 2, rows)
+            self.pick(0, 2, cols)
+        elif rows <= 9 and cols <= 9:
+            self.pick(0, 7, 0)
+            self.pick(0, 9, rows)
+            self.pick(0, 9, cols)
+        elif rows <= 60 and cols <= 60:
+            self.pick(0, 7, 5)
+            self.pick(0, 60, rows)
+            self.pick(0, 60, cols)
+        else:
+            self.pick(0, 7, 6)
+            self.pick(0, 300, rows)
+            self.pick(0, 300, cols)
+        assert len(elements) <= min(63, rows * cols)
+        self.pick(0, 63, len(elements))
+        for element in elements:
+            element(self)
+        self.pick(0, 3, fill)
+        if fill in (0, 2) or len(elements) == rows * cols:
+            return
+        if fill == 1:
+            rest(self)
+        else:
+            self.number(rest)
+
+    def element_number(self, x):
+        self.pick(0, 15, 0)
+        self.number(x)
+
+    def element_complex(self, re_part, im_part):
+        self.pick(0, 15, 12)
+        self.number(re_part)
+        self.number(im_part)
+
+    def element_text(self, content):
+        self.pick(0, 15, 14)
+        self.pick(0, 8, len(content))
+        self.characters(content)
+
+    # --- arguments: the right kind (kind 0) or another
+
+    def arg_number(self, x):
+        self.pick(0, 7, 0)
+        self.number(x)
+
+    def arg_count(self, which, delta=0):
+        self.pick(0, 7, 0)
+        self.count_number(which, delta)
+
+    def arg_text(self, content, **quoting):
+        self.pick(0, 7, 0)
+        self.text(content, **quoting)
+
+    def arg_matrix(self, rows, cols, **fill):
+        self.pick(0, 7, 0)
+        self.matrix(rows, cols, **fill)
+
+    def arg_complex(self, re_part, im_part):
+        self.pick(0, 7, 5)
+        self.number(re_part)
+        self.number(im_part)
+
+    def arg_other(self, other, write=None):
+        """Any kind, whatever the argument takes: 0 number, 1 text, 2 matrix,
+        3 the host's default 0."""
+        self.pick(0, 7, 6)
+        self.pick(0, 3, other)
+        if write:
+            write(self)
+
+    def arg_single(self, element):
+        """A 1 x 1 matrix holding `element`."""
+        self.pick(0, 7, 7)
+        element(self)
+
+
+def call(name, args, counts=(0, 0, 0, 0), name_mode=0, name_edit=(), count_mode=0, count_value=None,
+         args_size=None, utf8=False, reload=False, library=None, extra_kinds=()):
+    """One input. `args`: callables writing each argument. `library`: what
+    the test library returns (int, double, text, points written, claimed, nc)."""
+    seed = Seed()
+    seed.pick(0, 1, 1 if utf8 else 0)
+    seed.pick(0, 63, 63 if reload else 0)
+    seed.pick(0, 243, INDEX[name])
+    seed.pick(0, 15, name_mode)
+    for write in name_edit:
+        write(seed)
+    seed.pick(0, 7, count_mode)
+    if count_mode == 6:
+        seed.pick(0, 12, count_value)
+    elif count_mode == 7:
+        seed.pick(0, 3, ODD_ARGS_COUNTS.index(count_value))
+    if args_size is None:
+        seed.pick(0, 7, 0)
+    else:
+        seed.pick(0, 7, 7)
+        seed.pick(0, 12, args_size)
+    for count in counts:
+        seed.pick(-2, 301, count)
+    lib = dict(recording=0, int=0, double=0.0, text=None, written=0, claimed=0, nc=0)
+    lib.update(library or {})
+    seed.pick(0, 1, lib["recording"])
+    seed.integer(lib["int"])
+    seed.number(lib["double"])
+    if lib["text"] is None:
+        seed.pick(0, 3, 0)
+    else:
+        seed.pick(0, 3, 1)
+        seed.pick(0, 64, len(lib["text"]))
+        for byte in lib["text"]:
+            seed.pick(1, 255, byte)
+    seed.integer(lib["written"])
+    seed.integer(lib["claimed"])
+    seed.pick(-1, 60, lib["nc"])
+    registered = len(ENTRIES[INDEX[name]][1])
+    for i, write in enumerate(args):
+        if i >= registered:
+            seed.pick(0, 2, extra_kinds[i - registered])
+        write(seed)
+    return seed.data()
+
+
+def seeds():
+    N = lambda x: (lambda s: s.arg_number(x))
+    C = lambda which, delta=0: (lambda s: s.arg_count(which, delta))
+    T = lambda content, **q: (lambda s: s.arg_text(content, **q))
+    M = lambda rows, cols, **f: (lambda s: s.arg_matrix(rows, cols, **f))
+    EN = lambda x: (lambda s: s.element_number(x))
+    ECOUNT = lambda which, delta=0: (lambda s: (s.pick(0, 15, 0), s.count_number(which, delta)))
+    nan, inf = NAN, INF
+
+    yield "setOp", call("mc_setOp", [N(1), N(300.15), N(101325)])
+    yield "setOp_nan_inf", call("mc_setOp", [N(nan), N(inf), N(-inf)])
+    yield "setOp_int_limits", call("mc_setOp", [N(2147483648.0), N(-2147483648.5), N(2147483647.5)])
+    yield "setOp_complex", call("mc_setOp", [lambda s: s.arg_complex(2, 1e308), N(-0.0), N(5e-324)])
+    yield "setOp_text_for_number", call("mc_setOp", [lambda s: s.arg_other(1, lambda t: t.text("1")), N(1), N(1)])
+    yield "setOp_matrix_for_number", call("mc_setOp", [lambda s: s.arg_other(2, lambda t: t.matrix(2, 2)), N(1),
+                                                       N(1)])
+    yield "setOp_single_matrix", call("mc_setOp", [lambda s: s.arg_single(EN(3)), N(1), N(1)])
+    yield "setOp_default_number", call("mc_setOp", [lambda s: s.arg_other(3), N(1), N(1)])
+    yield "setOp_too_few", call("mc_setOp", [N(1)], args_size=1)
+    yield "setOp_extra_args", call("mc_setOp", [N(1), N(2), N(3), N(4)], args_size=4, extra_kinds=[0])
+    yield "setOp_any_count", call("mc_setOp", [N(1), N(2)], count_mode=6, count_value=2)
+    yield "setOp_negative_count", call("mc_setOp", [], count_mode=7, count_value=-1)
+    yield "setOp_reload", call("mc_setOp", [N(1), N(2), N(3)], reload=True)
+    yield "name_case", call("mc_setOp", [N(1), N(2), N(3)], name_mode=10, name_edit=[lambda s: s.pick(0, 7, 3)])
+    yield "name_dropped", call("mc_getT", [N(1)], name_mode=11, name_edit=[lambda s: s.pick(0, 6, 6)])
+    yield "name_added", call("mc_getT", [N(1)], name_mode=12,
+                             name_edit=[lambda s: s.pick(0, 7, 7), lambda s: s.code_point(0xE9)])
+    yield "name_replaced", call("mc_CompN", [N(1)], name_mode=13,
+                                name_edit=[lambda s: s.pick(0, 7, 0), lambda s: s.code_point(0x444)])
+    yield "name_truncated", call("mc_StrFvd", [], name_mode=14, name_edit=[lambda s: s.pick(0, 8, 3)])
+    yield "name_random", call("mc_getT", [N(1)], name_mode=15,
+                              name_edit=[lambda s: s.pick(0, 40, 3), lambda s: s.characters("m\u00e9\0")])
+    yield "getPNr_dummy", call("mc_getPNr", [T("")])
+    yield "getPNr_number_for_dummy", call("mc_getPNr", [lambda s: s.arg_other(0, lambda t: t.number(7))])
+    yield "StrPts_text_result", call("mc_StrPts", [N(1), N(2)], library={"text": b"vapor"})
+    yield "CompN_text_result_bytes", call("mc_CompN", [N(1)], utf8=True,
+                                          library={"text": bytes([0xC3, 0xA9, 0xFF, 0x22, 0x80, 0x41])})
+    yield "putN_label", call("mc_putN", [N(1), T("stream \"one\"")])
+    yield "putN_unicode", call("mc_putN", [N(1), T("\u00e9\u20ac\U0001F600\ud800", quoting=7, quotes=(2, 1))],
+                               utf8=True)
+    yield "putN_controls", call("mc_putN", [N(1), T("\0\x01\x1f\x7f\x80\xff", quoting=5)])
+    yield "putN_only_quotes", call("mc_putN", [N(1), T("", quoting=6, quotes=(3, 0))])
+    yield "putN_long", call("mc_putN", [N(1), T("x" * 300)])
+    yield "putN_number_for_text", call("mc_putN", [N(1), lambda s: s.arg_other(0, lambda t: t.number(2))])
+    yield "putN_matrix_for_text", call("mc_putN", [N(1), lambda s: s.arg_other(2, lambda t: t.matrix(1, 1))])
+    yield "putN_invalid_code_points", call("mc_putN", [N(1), T([0x110000, 0xFFFFFFFF, 0xDFFF])], utf8=True)
+    yield "AFOpen", call("mc_AFOpen", [T("/nonexistent/file.dat")])
+    yield "UMAU", call("mc_UMAU", [N(1.5), N(-2), T("kPa"), N(3)])
+    yield "PELine_points", call("mc_PELine", [N(1), N(1)], library={"written": 10, "claimed": 10})
+    yield "PELine_overclaimed", call("mc_PELine", [N(1), N(2)], library={"written": 60, "claimed": 2147483647})
+    yield "PFLine_negative", call("mc_PFLine", [N(1), N(1), N(0.5)], library={"written": 3, "claimed": -1})
+    # The phase vectors: nc and the rows of w from the same count.
+    for name in ("mc_StrFv", "mc_StrFvd", "mc_StrHvd", "mc_StrVv"):
+        yield f"{name[3:]}_nc", call(name, [N(1), N(0), N(300), N(1e5),
+                                            M(3, 1, elements=[EN(0.5), EN(0.25), EN(0.25)]), C(0)],
+                                     counts=(3, 0, 0, 0), library={"nc": 3})
+    yield "StrFvd_nc_50", call("mc_StrFvd", [N(1), N(0), N(300), N(1e5), M(50, 1, fill=2), N(50)],
+                               library={"nc": 50})
+    yield "StrFv_w_short", call("mc_StrFv", [N(1), N(0), N(300), N(1e5), M(4, 1), N(5)])
+    yield "StrSv_nc_51", call("mc_StrSv", [N(1), N(0), N(300), N(1e5), M(60, 1), N(51)])
+    yield "StrHv_w_text", call("mc_StrHv", [N(1), N(0), N(300), N(1e5),
+                                            M(2, 1, elements=[EN(1), lambda s: s.element_text("a")]), N(2)])
+    yield "StrVvd_w_complex", call("mc_StrVvd", [N(1), N(0), N(300), N(1e5),
+                                                 M(2, 1, elements=[lambda s: s.element_complex(1, nan), EN(0)]),
+                                                 N(2)])
+    yield "StrSvd_w_empty", call("mc_StrSvd", [N(1), N(0), N(300), N(1e5), M(0, 0), N(0)])
+
+    # mc_DCOL: vec1c holds the counts (nstages, nfeeds, nsides, nspecs at rows
+    # 1, 5, 6, 7); the other matrices have just the shapes those ask for.
+    def dcol(nstages, nfeeds, nsides, nspecs, ncc, method=1, shapes=None):
+        counts = (nstages, nfeeds, nsides, nspecs)
+        vec1c = [EN(method), ECOUNT(0), EN(0), EN(0), EN(0), ECOUNT(1), ECOUNT(2), ECOUNT(3)]
+        np_ = 3 if method == 2 else 2
+        shapes = shapes or [(nstages, 4), (nfeeds, 2), (nsides, 4), (nspecs, 4), (nstages, np_ * ncc)]
+        mats = [M(r, c, fill=3, rest=1) for r, c in shapes]
+        return call("mc_DCOL", [M(8, 1, elements=vec1c)] + mats + [N(ncc)], counts=counts)
+
+    yield "DCOL_small", dcol(3, 1, 1, 2, 2)
+    yield "DCOL_three_blocks", dcol(4, 2, 0, 1, 3, method=2)
+    yield "DCOL_no_stages", dcol(0, 0, 0, 0, 5)
+    yield "DCOL_limits", dcol(200, 5, 5, 2, 1, shapes=[(200, 4), (5, 2), (5, 4), (2, 4), (200, 2)])
+    yield "DCOL_stages_short", dcol(5, 1, 1, 1, 2, shapes=[(4, 4), (1, 2), (1, 4), (1, 4), (5, 4)])
+    yield "DCOL_flows_narrow", dcol(2, 1, 1, 1, 3, shapes=[(2, 4), (1, 2), (1, 4), (1, 4), (2, 5)])
+    yield "DCOL_too_many_feeds", dcol(2, 6, 0, 0, 1)
+    yield "DCOL_vec1c_short", call("mc_DCOL", [M(7, 1)] + [M(1, 1)] * 5 + [N(1)])
+    yield "DCOL_number_for_matrix", call("mc_DCOL", [lambda s: s.arg_other(0, lambda t: t.number(1))] +
+                                         [M(0, 0)] * 5 + [N(1)])
+    yield "DCOL_text_for_matrix", call("mc_DCOL", [M(8, 1)] + [lambda s: s.arg_other(1, lambda t: t.text("x"))] +
+                                       [M(0, 0)] * 4 + [N(1)])
+    yield "DCOL_vec1c_huge_counts", call(
+        "mc_DCOL", [M(8, 1, elements=[EN(1), EN(2147483648.0), EN(0), EN(0), EN(0), EN(-1), EN(nan), EN(1e308)])]
+        + [M(0, 0)] * 5 + [N(-2147483648.0)])
+    yield "DCOL_big_flows", dcol(100, 0, 0, 0, 150, shapes=[(100, 4), (0, 0), (0, 0), (0, 0), (100, 300)])
+
+
+def main():
+    out = os.path.join(ROOT, "fuzz", "corpus")
+    os.makedirs(out, exist_ok=True)
+    for old in os.listdir(out):
+        os.remove(os.path.join(out, old))
+    for name, data in seeds():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()
