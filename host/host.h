@@ -42,8 +42,6 @@ public:
     virtual EntryKind Kind() const = 0;
 };
 
-class TNumber;
-
 // A two-dimensional array indexed [row, column].
 template <class T>
 class Array2D {
@@ -57,6 +55,27 @@ public:
 private:
     std::size_t rows_ = 0, cols_ = 0;
     std::vector<T> items_;
+};
+
+class TDouble;
+class TComplex;
+class TMatrix;
+
+// A host number: wraps one value in `obj`.
+class TNumber {
+public:
+    TNumber();  // the number 0
+    TNumber(TDouble value);
+    TNumber(TComplex value);
+    TNumber(TMatrix value);
+
+    // Any number yields a complex value; a text value or a matrix that is not
+    // 1 x 1 raises MathException.
+    TComplex ToComplex() const;
+    // A single number becomes a 1 x 1 matrix; a text value raises.
+    TMatrix ToMatrix() const;
+
+    std::shared_ptr<const BaseEntry> obj;
 };
 
 // A plain number, or a text value when `isText` is set; `Text` then holds the
@@ -86,23 +105,6 @@ public:
     EntryKind Kind() const override { return EntryKind::Matrix; }
 
     Array2D<TNumber> unit;
-};
-
-// A host number: wraps one value in `obj`.
-class TNumber {
-public:
-    TNumber();  // the number 0
-    TNumber(TDouble value);
-    TNumber(TComplex value);
-    TNumber(TMatrix value);
-
-    // Any number yields a complex value; a text value or a matrix that is not
-    // 1 x 1 raises MathException.
-    TComplex ToComplex() const;
-    // A single number becomes a 1 x 1 matrix; a text value raises.
-    TMatrix ToMatrix() const;
-
-    std::shared_ptr<const BaseEntry> obj;
 };
 
 // A worksheet call: the function's name and its number of arguments.
