@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/summary_main.h"
 #include "bridge/Manager.h"
 #include "bridge/testing.h"
 #include "host/text.h"
@@ -230,23 +231,7 @@ BENCHMARK(StrFvdConversionOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InitializeAndFree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareLoadLoop)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's real time per iteration, in ns, for the summary: the
-// least over repetitions, the one least disturbed by the rest of the machine.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            const double ns = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
-            auto [kept, added] = perCall.emplace(run.benchmark_name(), ns);
-            if (!added && ns < kept->second) kept->second = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perCall;
-};
-
-std::string Summary(const std::map<std::string, double>& t) {
+std::string Summary(const calvex_bench::PerCall& t) {
     auto at = [&](const char* name) {
         auto found = t.find(name);
         return found == t.end() ? 0.0 : found->second;
@@ -293,39 +278,16 @@ std::string Summary(const std::map<std::string, double>& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string summaryPath;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        constexpr const char* option = "--calvex_summary=";
-        if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
-            summaryPath = argv[i] + std::strlen(option);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = static_cast<int>(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
-
     // Only the library beside the bridge: none from the fixed directories.
     CalvexProperties::testing::SetLibraryDirectories(L"");
     g_session.thlPath = Manager::AssemblyDirectory() + platform::kPathSeparator + L"thl.so";
     try {
         g_session.Start();
-        Recorder recorder;
-        benchmark::RunSpecifiedBenchmarks(&recorder);
+        const int status = calvex_bench::RunWithSummary(argc, argv, "bridge_bench", Summary);
         g_session.Stop();
-        const std::string summary = Summary(recorder.perCall);
-        std::printf("\n%s", summary.c_str());
-        if (!summaryPath.empty()) {
-            if (std::FILE* file = std::fopen(summaryPath.c_str(), "w")) {
-                std::fputs(summary.c_str(), file);
-                std::fclose(file);
-            }
-        }
+        return status;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bridge_bench: %s\n", failure.what());
         return 1;
     }
-    benchmark::Shutdown();
-    return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/summary_main.h"
 #include "propertylib/exports.h"
 
 namespace {
@@ -69,23 +70,7 @@ void StrFv20(benchmark::State& state) {
 BENCHMARK(PtFlashTwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StrFv20);
 
-// Keeps each benchmark's real time per iteration, in ns: the least over
-// repetitions, the one least disturbed by the rest of the machine.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            const double ns = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
-            auto [kept, added] = perCall.emplace(run.benchmark_name(), ns);
-            if (!added && ns < kept->second) kept->second = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perCall;
-};
-
-std::string Summary(const std::map<std::string, double>& t) {
+std::string Summary(const calvex_bench::PerCall& t) {
     std::string out = "| Per call | Time |\n|---|---|\n";
     auto row = [&](const char* label, const char* name, double scale, const char* unit) {
         const auto found = t.find(name);
@@ -106,33 +91,4 @@ std::string Summary(const std::map<std::string, double>& t) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::string summaryPath;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        constexpr const char* option = "--calvex_summary=";
-        if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
-            summaryPath = argv[i] + std::strlen(option);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = static_cast<int>(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
-
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    const std::string summary = Summary(recorder.perCall);
-    std::printf("\n%s", summary.c_str());
-    if (!summaryPath.empty()) {
-        std::FILE* file = std::fopen(summaryPath.c_str(), "w");
-        if (file == nullptr) {
-            std::fprintf(stderr, "propertylib_bench: cannot write %s\n", summaryPath.c_str());
-            return 1;
-        }
-        std::fputs(summary.c_str(), file);
-        std::fclose(file);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return calvex_bench::RunWithSummary(argc, argv, "propertylib_bench", Summary); }
