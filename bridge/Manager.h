@@ -53,11 +53,15 @@ public:
     }
     CALVEX_BRIDGE_ENTRY static bool CreateUserErrorMessageTable(std::uint32_t count, const char* const* table);
 
-    static void LogInfo(const std::wstring& text) { detail::RaiseIfFailed(LogEntry(L"[INFO ] ", text, false, nullptr, 0)); }
+    static void LogInfo(const std::wstring& text) {
+        detail::RaiseIfFailed(LogEntry(L"[INFO ] ", text, false, nullptr, 0));
+    }
     static void LogInfo(const std::wstring& format, const std::vector<FormatArg>& list) {
         detail::RaiseIfFailed(LogEntry(L"[INFO ] ", format, true, list.data(), list.size()));
     }
-    static void LogError(const std::wstring& text) { detail::RaiseIfFailed(LogEntry(L"[ERROR] ", text, false, nullptr, 0)); }
+    static void LogError(const std::wstring& text) {
+        detail::RaiseIfFailed(LogEntry(L"[ERROR] ", text, false, nullptr, 0));
+    }
     static void LogError(const std::wstring& format, const std::vector<FormatArg>& list) {
         detail::RaiseIfFailed(LogEntry(L"[ERROR] ", format, true, list.data(), list.size()));
     }
@@ -72,7 +76,7 @@ public:
     CALVEX_BRIDGE_ENTRY static void* MathcadAllocate(std::uint32_t size);
     CALVEX_BRIDGE_ENTRY static void MathcadFree(void* block);
     CALVEX_BRIDGE_ENTRY static bool MathcadArrayAllocate(tagCOMPLEXARRAY*& array, std::uint32_t rows,
-                                                       std::uint32_t cols, bool allocateReal, bool allocateImag);
+                                                         std::uint32_t cols, bool allocateReal, bool allocateImag);
     CALVEX_BRIDGE_ENTRY static void MathcadArrayFree(tagCOMPLEXARRAY*& array);
     CALVEX_BRIDGE_ENTRY static bool isUserInterrupted();
 
@@ -80,8 +84,8 @@ private:
     CALVEX_BRIDGE_ENTRY static detail::Outcome InitializeEntry() noexcept;
     CALVEX_BRIDGE_ENTRY static detail::Outcome FreeResourcesEntry() noexcept;
     CALVEX_BRIDGE_ENTRY static detail::Outcome NumericEvaluationEntry(const Host::Term& value,
-                                                                    const std::vector<Host::TNumber>& args,
-                                                                    Host::TNumber& result, bool& matched) noexcept;
+                                                                      const std::vector<Host::TNumber>& args,
+                                                                      Host::TNumber& result, bool& matched) noexcept;
     CALVEX_BRIDGE_ENTRY static detail::Outcome CreateUserFunctionEntry(const tagFUNCTIONINFO* pFuncInfo) noexcept;
     CALVEX_BRIDGE_ENTRY static detail::Outcome LogEntry(const wchar_t* prefix, const std::wstring& format,
                                                         bool formatted, const FormatArg* list,
@@ -109,5 +113,5 @@ CALVEX_BRIDGE_ENTRY std::vector<tagFUNCTIONINFO*>& FunctionList();
 // The interface form of MathcadArrayAllocate that wrappers call: only the
 // value 1 counts as true for a flag. Always returns 1.
 extern "C" CALVEX_BRIDGE_ENTRY int MathcadArrayAllocate(CalvexProperties::tagCOMPLEXARRAY* pComplexArray,
-                                                                         std::uint32_t rows, std::uint32_t cols,
-                                                                         int allocateReal, int allocateImag);
+                                                        std::uint32_t rows, std::uint32_t cols, int allocateReal,
+                                                        int allocateImag);

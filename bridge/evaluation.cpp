@@ -32,17 +32,18 @@ void* AllocateRecord(std::size_t size) {
 bool NameMatches(const char* name, const std::wstring& text) {
     const std::size_t length = text.size();
     const wchar_t* units = text.data();
+    // A byte of 0 (the end) or of 0x80 and above (not ASCII) stops the fast loop.
+    auto plainAscii = [](char c) { return static_cast<signed char>(c) > 0; };
     // Every name begins with "mc_", so the fourth character tells most apart.
-    if (length > 3 && static_cast<signed char>(name[0]) > 0 && static_cast<signed char>(name[1]) > 0 &&
-        static_cast<signed char>(name[2]) > 0 && static_cast<signed char>(name[3]) > 0 &&
-        static_cast<std::uint32_t>(units[3]) != static_cast<std::uint32_t>(name[3]))
+    if (length > 3 && plainAscii(name[0]) && plainAscii(name[1]) && plainAscii(name[2]) && plainAscii(name[3]) &&
+        static_cast<std::uint32_t>(units[3]) != static_cast<unsigned char>(name[3]))
         return false;
     std::size_t i = 0;
-    // A byte of 0 (the end) or of 0x80 and above (not ASCII) stops the fast loop.
-    while (i < length && static_cast<signed char>(name[i]) > 0 &&
-           static_cast<std::uint32_t>(units[i]) == static_cast<std::uint32_t>(name[i]))
+    while (i < length && plainAscii(name[i]) &&
+           static_cast<std::uint32_t>(units[i]) == static_cast<unsigned char>(name[i]))
         ++i;
-    if (static_cast<unsigned char>(name[i]) >= 0x80) return platform::DecodeAnsi(name, platform::CodePage::Thread) == text;
+    if (static_cast<unsigned char>(name[i]) >= 0x80)
+        return platform::DecodeAnsi(name, platform::CodePage::Thread) == text;
     return i == length && name[i] == '\0';
 }
 
@@ -64,8 +65,8 @@ public:
     }
 
     void* slots_[kMaxArguments + 1] = {};
-    std::uint32_t made_ = 0;   // argument slots filled so far
-    bool called_ = false;      // the wrapper has seen the arguments
+    std::uint32_t made_ = 0;  // argument slots filled so far
+    bool called_ = false;     // the wrapper has seen the arguments
 
 private:
     void Release(void* slot, std::uint32_t type, bool isResult) {
@@ -85,20 +86,20 @@ private:
 
 void* MakeResultRecord(std::uint32_t returnType) {
     switch (returnType) {
-    case TYPE_COMPLEXSCALAR: {
-        auto* scalar = static_cast<tagCOMPLEXSCALAR*>(AllocateRecord(sizeof(tagCOMPLEXSCALAR)));
-        scalar->re = 0.0;
-        scalar->im = 0.0;
-        return scalar;
-    }
-    case TYPE_COMPLEXARRAY:
-        return AllocateRecord(sizeof(tagCOMPLEXARRAY));
-    case TYPE_MCSTRING:
-        return AllocateRecord(sizeof(tagMCSTRING));
-    case TYPE_INFILE:
-        throw MathException(L"INFILE type as returned value is not supported: " + Hexadecimal32(returnType));
-    default:
-        throw MathException(L"Unknown type of return parameter: " + Hexadecimal32(returnType));
+        case TYPE_COMPLEXSCALAR: {
+            auto* scalar = static_cast<tagCOMPLEXSCALAR*>(AllocateRecord(sizeof(tagCOMPLEXSCALAR)));
+            scalar->re = 0.0;
+            scalar->im = 0.0;
+            return scalar;
+        }
+        case TYPE_COMPLEXARRAY:
+            return AllocateRecord(sizeof(tagCOMPLEXARRAY));
+        case TYPE_MCSTRING:
+            return AllocateRecord(sizeof(tagMCSTRING));
+        case TYPE_INFILE:
+            throw MathException(L"INFILE type as returned value is not supported: " + Hexadecimal32(returnType));
+        default:
+            throw MathException(L"Unknown type of return parameter: " + Hexadecimal32(returnType));
     }
 }
 
@@ -119,8 +120,8 @@ void FillArrayArgument(const Host::TNumber& arg, tagCOMPLEXARRAY* record) {
     for (std::size_t r = 0; r < rows && !needImaginary; ++r)
         for (std::size_t c = 0; c < cols && !needImaginary; ++c)
             needImaginary = !(matrix.unit(r, c).ToComplex().Im.ToDouble() == 0.0);  // NaN counts as non-zero
-    if (!Manager::MathcadArrayAllocate(record, static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(cols),
-                                       true, needImaginary))
+    if (!Manager::MathcadArrayAllocate(record, static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(cols), true,
+                                       needImaginary))
         throw MathException(L"insufficient memory");
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < cols; ++c) {
@@ -151,17 +152,28 @@ std::intptr_t CallWrapper(MCFUNCTION wrapper, void* const* slots, std::index_seq
 
 std::intptr_t CallWithArguments(MCFUNCTION wrapper, std::uint32_t count, void* const* slots) {
     switch (count) {
-    case 1: return CallWrapper(wrapper, slots, std::make_index_sequence<1>());
-    case 2: return CallWrapper(wrapper, slots, std::make_index_sequence<2>());
-    case 3: return CallWrapper(wrapper, slots, std::make_index_sequence<3>());
-    case 4: return CallWrapper(wrapper, slots, std::make_index_sequence<4>());
-    case 5: return CallWrapper(wrapper, slots, std::make_index_sequence<5>());
-    case 6: return CallWrapper(wrapper, slots, std::make_index_sequence<6>());
-    case 7: return CallWrapper(wrapper, slots, std::make_index_sequence<7>());
-    case 8: return CallWrapper(wrapper, slots, std::make_index_sequence<8>());
-    case 9: return CallWrapper(wrapper, slots, std::make_index_sequence<9>());
-    case 10: return CallWrapper(wrapper, slots, std::make_index_sequence<10>());
-    default: return 0;  // refused before any record is made
+        case 1:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<1>());
+        case 2:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<2>());
+        case 3:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<3>());
+        case 4:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<4>());
+        case 5:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<5>());
+        case 6:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<6>());
+        case 7:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<7>());
+        case 8:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<8>());
+        case 9:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<9>());
+        case 10:
+            return CallWrapper(wrapper, slots, std::make_index_sequence<10>());
+        default:
+            return 0;  // refused before any record is made
     }
 }
 
@@ -178,26 +190,26 @@ std::wstring ErrorCodeMessage(std::intptr_t code, const std::vector<std::wstring
 
 Host::TNumber ConvertResult(const void* record, std::uint32_t returnType) {
     switch (returnType) {
-    case TYPE_COMPLEXSCALAR: {
-        const auto* scalar = static_cast<const tagCOMPLEXSCALAR*>(record);
-        return Host::TComplex(scalar->re, scalar->im);
-    }
-    case TYPE_COMPLEXARRAY: {
-        const auto* array = static_cast<const tagCOMPLEXARRAY*>(record);
-        const auto rows = static_cast<std::int32_t>(array->rows), cols = static_cast<std::int32_t>(array->cols);
-        if (rows < 0 || cols < 0) throw MathException(L"insufficient memory");
-        Host::Array2D<Host::TNumber> values(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
-        for (std::int32_t r = 0; r < rows; ++r)
-            for (std::int32_t c = 0; c < cols; ++c)
-                values(r, c) = Host::TComplex(array->reCols ? array->reCols[c][r] : 0.0,
-                                              array->imCols ? array->imCols[c][r] : 0.0);
-        return Host::TMatrix(std::move(values));
-    }
-    default: {
-        const char* text = static_cast<const tagMCSTRING*>(record)->text;
-        std::wstring decoded = text != nullptr ? platform::DecodeAnsi(text, platform::CodePage::Thread) : L"";
-        return Host::TDouble(L"\"" + decoded + L"\"");
-    }
+        case TYPE_COMPLEXSCALAR: {
+            const auto* scalar = static_cast<const tagCOMPLEXSCALAR*>(record);
+            return Host::TComplex(scalar->re, scalar->im);
+        }
+        case TYPE_COMPLEXARRAY: {
+            const auto* array = static_cast<const tagCOMPLEXARRAY*>(record);
+            const auto rows = static_cast<std::int32_t>(array->rows), cols = static_cast<std::int32_t>(array->cols);
+            if (rows < 0 || cols < 0) throw MathException(L"insufficient memory");
+            Host::Array2D<Host::TNumber> values(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
+            for (std::int32_t r = 0; r < rows; ++r)
+                for (std::int32_t c = 0; c < cols; ++c)
+                    values(r, c) = Host::TComplex(array->reCols ? array->reCols[c][r] : 0.0,
+                                                  array->imCols ? array->imCols[c][r] : 0.0);
+            return Host::TMatrix(std::move(values));
+        }
+        default: {
+            const char* text = static_cast<const tagMCSTRING*>(record)->text;
+            std::wstring decoded = text != nullptr ? platform::DecodeAnsi(text, platform::CodePage::Thread) : L"";
+            return Host::TDouble(L"\"" + decoded + L"\"");
+        }
     }
 }
 
@@ -229,28 +241,28 @@ bool Manager::NumericEvaluationImpl(const Host::Term& value, const std::vector<H
         const Host::TNumber& arg = args[i];
         void*& slot = call.slots_[i + 1];
         switch (const std::uint32_t type = function->argType[i]) {
-        case TYPE_COMPLEXSCALAR:
-            slot = MakeScalarArgument(arg);
-            break;
-        case TYPE_COMPLEXARRAY:
-            slot = AllocateRecord(sizeof(tagCOMPLEXARRAY));
-            call.made_ = i + 1;
-            FillArrayArgument(arg, static_cast<tagCOMPLEXARRAY*>(slot));
-            break;
-        case TYPE_MCSTRING: {
-            std::string text = StringArgumentText(arg, i);
-            slot = AllocateRecord(sizeof(tagMCSTRING));
-            call.made_ = i + 1;
-            static_cast<tagMCSTRING*>(slot)->text = MakeStringArgumentBuffer(text);
-            break;
-        }
-        case TYPE_INFILE:
-            slot = MakeStringArgumentBuffer(StringArgumentText(arg, i));
-            break;
-        default: {
-            const FormatArg values[] = {static_cast<std::int32_t>(i), type};
-            throw MathException(FormatText(L"Unknown type of parameter [{0:D}]: {1:X}", values));
-        }
+            case TYPE_COMPLEXSCALAR:
+                slot = MakeScalarArgument(arg);
+                break;
+            case TYPE_COMPLEXARRAY:
+                slot = AllocateRecord(sizeof(tagCOMPLEXARRAY));
+                call.made_ = i + 1;
+                FillArrayArgument(arg, static_cast<tagCOMPLEXARRAY*>(slot));
+                break;
+            case TYPE_MCSTRING: {
+                std::string text = StringArgumentText(arg, i);
+                slot = AllocateRecord(sizeof(tagMCSTRING));
+                call.made_ = i + 1;
+                static_cast<tagMCSTRING*>(slot)->text = MakeStringArgumentBuffer(text);
+                break;
+            }
+            case TYPE_INFILE:
+                slot = MakeStringArgumentBuffer(StringArgumentText(arg, i));
+                break;
+            default: {
+                const FormatArg values[] = {static_cast<std::int32_t>(i), type};
+                throw MathException(FormatText(L"Unknown type of parameter [{0:D}]: {1:X}", values));
+            }
         }
         call.made_ = i + 1;
     }

@@ -82,7 +82,8 @@ std::wstring FormatText(std::wstring_view format, std::span<const FormatArg> arg
             std::wstring_view placeholder = format.substr(i + 1, close - i - 1);
             std::size_t colon = placeholder.find(L':');
             std::wstring_view number = placeholder.substr(0, colon);
-            std::wstring_view spec = colon == std::wstring_view::npos ? std::wstring_view{} : placeholder.substr(colon + 1);
+            std::wstring_view spec =
+                colon == std::wstring_view::npos ? std::wstring_view{} : placeholder.substr(colon + 1);
             std::size_t index = 0;
             if (number.empty()) throw std::invalid_argument("placeholder without a number in format");
             for (wchar_t digit : number) {

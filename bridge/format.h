@@ -16,8 +16,8 @@
 
 namespace CalvexProperties {
 
-using FormatArg = std::variant<std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, std::wstring,
-                               platform::LocalTime>;
+using FormatArg =
+    std::variant<std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, std::wstring, platform::LocalTime>;
 
 // Throws std::invalid_argument naming the placeholder when it has no value or
 // the format is malformed.

@@ -1,10 +1,11 @@
 // Manager's lists, its entry points, where the bridge lies, the log file, and
 // the start-up search for the property library.
+#include "bridge/Manager.h"
+
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
-#include "bridge/Manager.h"
 #include "bridge/testing.h"
 #include "host/text.h"
 #include "platform/platform.h"
@@ -78,9 +79,13 @@ void WriteSlot(tagFUNCTIONINFO* entry, void* address) { std::memcpy(entry->lpBin
 
 // --- Entry points: failures become Outcomes, raised again on the caller's side.
 
-detail::Outcome Manager::InitializeEntry() noexcept { return Guarded([] { InitializeImpl(); }); }
+detail::Outcome Manager::InitializeEntry() noexcept {
+    return Guarded([] { InitializeImpl(); });
+}
 
-detail::Outcome Manager::FreeResourcesEntry() noexcept { return Guarded([] { FreeResourcesImpl(); }); }
+detail::Outcome Manager::FreeResourcesEntry() noexcept {
+    return Guarded([] { FreeResourcesImpl(); });
+}
 
 detail::Outcome Manager::NumericEvaluationEntry(const Host::Term& value, const std::vector<Host::TNumber>& args,
                                                 Host::TNumber& result, bool& matched) noexcept {
@@ -145,8 +150,8 @@ void Manager::Log(const std::wstring& format, const FormatArg* list, std::size_t
 
 void Manager::InitializeImpl() {
     const std::uint16_t expectedMachine = platform::kExpectedMachine;
-    std::wstring directoryList = g_overrideLibraryDirectories ? g_libraryDirectoriesOverride
-                                                              : std::wstring(platform::kLibraryDirectories);
+    std::wstring directoryList =
+        g_overrideLibraryDirectories ? g_libraryDirectoriesOverride : std::wstring(platform::kLibraryDirectories);
     const std::vector<std::wstring> directories = Split(directoryList + AssemblyDirectory(), L';');
     const std::vector<std::wstring> fileNames = Split(platform::kLibraryFileNames, L';');
 

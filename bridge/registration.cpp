@@ -10,16 +10,16 @@ namespace {
 
 Host::ArgumentSections ArgumentSectionOf(std::uint32_t typeCode) {
     switch (typeCode) {
-    case TYPE_COMPLEXSCALAR:
-        return Host::ArgumentSections::Number;
-    case TYPE_COMPLEXARRAY:
-        return Host::ArgumentSections::Matrix;
-    case TYPE_MCSTRING:
-        return Host::ArgumentSections::Text;
-    case TYPE_INFILE:
-        return Host::ArgumentSections::InputFile;
-    default:
-        throw Host::MathException(L"Unknown argument type.");
+        case TYPE_COMPLEXSCALAR:
+            return Host::ArgumentSections::Number;
+        case TYPE_COMPLEXARRAY:
+            return Host::ArgumentSections::Matrix;
+        case TYPE_MCSTRING:
+            return Host::ArgumentSections::Text;
+        case TYPE_INFILE:
+            return Host::ArgumentSections::InputFile;
+        default:
+            throw Host::MathException(L"Unknown argument type.");
     }
 }
 

@@ -39,7 +39,8 @@ std::intptr_t DCOLFunc(tagCOMPLEXARRAY* M, const tagCOMPLEXARRAY* vec1c, const t
     RequireAtMost(function, "nsides", nsides, maxsides);
     RequireAtMost(function, "nspecs", nspecs, maxspecs);
     RequireAtMost(function, "nspecs", nspecs, nstages, "nstages");
-    if (componentCount < 0) Refuse(function, "ncc = " + std::to_string(componentCount) + " is out of range (at least 0)");
+    if (componentCount < 0)
+        Refuse(function, "ncc = " + std::to_string(componentCount) + " is out of range (at least 0)");
     const long long flowCount = 1LL * nstages * np * componentCount;
     const long long flowColumnCount = 1LL * np * componentCount;
     // Without stages the result still has a column per flow value of a stage.
@@ -92,8 +93,7 @@ std::intptr_t DCOLFunc(tagCOMPLEXARRAY* M, const tagCOMPLEXARRAY* vec1c, const t
          b.side3.get(), nspecs, b.specResults.get(), b.spec0.get(), b.spec1.get(), b.spec2.get(), b.spec3.get(),
          b.flows.get());
 
-    double** columns =
-        ShapeResult(M, static_cast<std::uint32_t>(nstages), static_cast<std::uint32_t>(flowColumns + 2));
+    double** columns = ShapeResult(M, static_cast<std::uint32_t>(nstages), static_cast<std::uint32_t>(flowColumns + 2));
     for (std::size_t column = 0; column < flowColumns; ++column)
         for (int s = 0; s < nstages; ++s) columns[column][s] = b.flows[s * flowColumns + column];
     for (int s = 0; s < nstages; ++s) columns[flowColumns][s] = b.stage0[s];

@@ -5,8 +5,8 @@ namespace CalvexProperties::catalogue {
 
 std::intptr_t PELineFunc(tagCOMPLEXARRAY* TP, const tagCOMPLEXSCALAR* stream, const tagCOMPLEXSCALAR* line) {
     PointBuffers points;
-    const int nrpt = PELine(TruncateToInt32(stream->re), TruncateToInt32(line->re), points.first.get(),
-                            points.second.get(), maxpt);
+    const int nrpt =
+        PELine(TruncateToInt32(stream->re), TruncateToInt32(line->re), points.first.get(), points.second.get(), maxpt);
     FillPointTable(TP, points, nrpt);
     return 0;
 }

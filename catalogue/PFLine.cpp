@@ -6,8 +6,8 @@ namespace CalvexProperties::catalogue {
 std::intptr_t PFLineFunc(tagCOMPLEXARRAY* TP, const tagCOMPLEXSCALAR* stream, const tagCOMPLEXSCALAR* state,
                          const tagCOMPLEXSCALAR* fraction) {
     PointBuffers points;
-    const int nrpt = PFLine(TruncateToInt32(stream->re), TruncateToInt32(state->re), fraction->re,
-                            points.first.get(), points.second.get(), maxpt);
+    const int nrpt = PFLine(TruncateToInt32(stream->re), TruncateToInt32(state->re), fraction->re, points.first.get(),
+                            points.second.get(), maxpt);
     FillPointTable(TP, points, nrpt);
     return 0;
 }

@@ -4,8 +4,8 @@
 namespace CalvexProperties::catalogue {
 
 std::intptr_t StrFvFunction(tagCOMPLEXARRAY* fgv, const tagCOMPLEXSCALAR* stream, const tagCOMPLEXSCALAR* state,
-                         const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
-                         const tagCOMPLEXSCALAR* nc) {
+                            const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
+                            const tagCOMPLEXSCALAR* nc) {
     Mixture mixture = ReadMixture("mc_StrFv", stream, state, t, p, w, nc);
     HeapBuffer<double> fugacities(maxnc);
     StrFv(mixture.stream, mixture.state, mixture.t, mixture.p, mixture.composition.get(), fugacities.get());
@@ -19,7 +19,8 @@ tagFUNCTIONINFO mc_StrFv;
 namespace {
 struct Registration {
     Registration() {
-        RegisterArrayEntry<&StrFvFunction>(mc_StrFv, "mc_StrFv", "stream, state, t, p, w, nc", "returns the vector of fugacities (Pa)", &StrFv);
+        RegisterArrayEntry<&StrFvFunction>(mc_StrFv, "mc_StrFv", "stream, state, t, p, w, nc",
+                                           "returns the vector of fugacities (Pa)", &StrFv);
     }
 };
 [[gnu::init_priority(kOrderStrFv)]] Registration registration;

@@ -4,8 +4,8 @@
 namespace CalvexProperties::catalogue {
 
 std::intptr_t StrFvdFunction(tagCOMPLEXARRAY* M, const tagCOMPLEXSCALAR* process, const tagCOMPLEXSCALAR* state,
-                         const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
-                         const tagCOMPLEXSCALAR* nc) {
+                             const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
+                             const tagCOMPLEXSCALAR* nc) {
     Mixture mixture = ReadMixture("mc_StrFvd", process, state, t, p, w, nc);
     const int n = mixture.nc;
     HeapBuffer<double> vec0(maxnc), vec1(maxnc), vec2(maxnc);
@@ -33,7 +33,8 @@ tagFUNCTIONINFO mc_StrFvd;
 namespace {
 struct Registration {
     Registration() {
-        RegisterArrayEntry<&StrFvdFunction>(mc_StrFvd, "mc_StrFvd", "process, state, t, p, w, nc", "returns the vector of fugacities (Pa) and related derivatives", &StrFvd);
+        RegisterArrayEntry<&StrFvdFunction>(mc_StrFvd, "mc_StrFvd", "process, state, t, p, w, nc",
+                                            "returns the vector of fugacities (Pa) and related derivatives", &StrFvd);
     }
 };
 [[gnu::init_priority(kOrderStrFvd)]] Registration registration;

@@ -4,8 +4,8 @@
 namespace CalvexProperties::catalogue {
 
 std::intptr_t StrHvFunction(tagCOMPLEXSCALAR* Hv, const tagCOMPLEXSCALAR* process, const tagCOMPLEXSCALAR* state,
-                         const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
-                         const tagCOMPLEXSCALAR* nc) {
+                            const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
+                            const tagCOMPLEXSCALAR* nc) {
     return ScalarPropertyCall<&StrHv>("mc_StrHv", Hv, process, state, t, p, w, nc);
 }
 
@@ -14,7 +14,8 @@ tagFUNCTIONINFO mc_StrHv;
 namespace {
 struct Registration {
     Registration() {
-        RegisterArrayEntry<&StrHvFunction>(mc_StrHv, "mc_StrHv", "process, state, t, p, w, nc", "returns the molar enthalpy (Kj/Kmol)", &StrHv);
+        RegisterArrayEntry<&StrHvFunction>(mc_StrHv, "mc_StrHv", "process, state, t, p, w, nc",
+                                           "returns the molar enthalpy (Kj/Kmol)", &StrHv);
     }
 };
 [[gnu::init_priority(kOrderStrHv)]] Registration registration;

@@ -4,8 +4,8 @@
 namespace CalvexProperties::catalogue {
 
 std::intptr_t StrHvdFunction(tagCOMPLEXARRAY* M, const tagCOMPLEXSCALAR* process, const tagCOMPLEXSCALAR* state,
-                         const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
-                         const tagCOMPLEXSCALAR* nc) {
+                             const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
+                             const tagCOMPLEXSCALAR* nc) {
     return ScalarsAndVectorCall<&StrHvd>("mc_StrHvd", M, process, state, t, p, w, nc);
 }
 
@@ -14,7 +14,8 @@ tagFUNCTIONINFO mc_StrHvd;
 namespace {
 struct Registration {
     Registration() {
-        RegisterArrayEntry<&StrHvdFunction>(mc_StrHvd, "mc_StrHvd", "process, state, t, p, w, nc", "returns 3 scalars and an array", &StrHvd);
+        RegisterArrayEntry<&StrHvdFunction>(mc_StrHvd, "mc_StrHvd", "process, state, t, p, w, nc",
+                                            "returns 3 scalars and an array", &StrHvd);
     }
 };
 [[gnu::init_priority(kOrderStrHvd)]] Registration registration;

@@ -4,8 +4,8 @@
 namespace CalvexProperties::catalogue {
 
 std::intptr_t StrVvFunction(tagCOMPLEXSCALAR* Vv, const tagCOMPLEXSCALAR* stream, const tagCOMPLEXSCALAR* state,
-                         const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
-                         const tagCOMPLEXSCALAR* nc) {
+                            const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w,
+                            const tagCOMPLEXSCALAR* nc) {
     return ScalarPropertyCall<&StrVv>("mc_StrVv", Vv, stream, state, t, p, w, nc);
 }
 
@@ -14,7 +14,8 @@ tagFUNCTIONINFO mc_StrVv;
 namespace {
 struct Registration {
     Registration() {
-        RegisterArrayEntry<&StrVvFunction>(mc_StrVv, "mc_StrVv", "stream, state, t, p, w, nc", "returns the molar volume (M3/Kmol)", &StrVv);
+        RegisterArrayEntry<&StrVvFunction>(mc_StrVv, "mc_StrVv", "stream, state, t, p, w, nc",
+                                           "returns the molar volume (M3/Kmol)", &StrVv);
     }
 };
 [[gnu::init_priority(kOrderStrVv)]] Registration registration;

@@ -51,12 +51,12 @@ inline void FillScalarsAndVector(tagCOMPLEXARRAY* M, const ScalarsAndVector& out
 // scalars and a vector.
 template <auto* Slot>
 std::intptr_t ScalarsAndVectorCall(const char* function, tagCOMPLEXARRAY* M, const tagCOMPLEXSCALAR* stream,
-                                   const tagCOMPLEXSCALAR* state, const tagCOMPLEXSCALAR* t,
-                                   const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w, const tagCOMPLEXSCALAR* nc) {
+                                   const tagCOMPLEXSCALAR* state, const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p,
+                                   const tagCOMPLEXARRAY* w, const tagCOMPLEXSCALAR* nc) {
     Mixture mixture = ReadMixture(function, stream, state, t, p, w, nc);
     ScalarsAndVector out;  // zero-filled, the composition slots from nc on included
-    (*Slot)(mixture.stream, mixture.state, mixture.t, mixture.p, mixture.composition.get(), out.s0.get(),
-            out.s1.get(), out.s2.get(), out.vector.get());
+    (*Slot)(mixture.stream, mixture.state, mixture.t, mixture.p, mixture.composition.get(), out.s0.get(), out.s1.get(),
+            out.s2.get(), out.vector.get());
     FillScalarsAndVector(M, out, mixture.nc);
     return 0;
 }
@@ -64,8 +64,8 @@ std::intptr_t ScalarsAndVectorCall(const char* function, tagCOMPLEXARRAY* M, con
 // The scalar members: the library writes straight into the result's `re`.
 template <auto* Slot>
 std::intptr_t ScalarPropertyCall(const char* function, tagCOMPLEXSCALAR* result, const tagCOMPLEXSCALAR* stream,
-                                 const tagCOMPLEXSCALAR* state, const tagCOMPLEXSCALAR* t,
-                                 const tagCOMPLEXSCALAR* p, const tagCOMPLEXARRAY* w, const tagCOMPLEXSCALAR* nc) {
+                                 const tagCOMPLEXSCALAR* state, const tagCOMPLEXSCALAR* t, const tagCOMPLEXSCALAR* p,
+                                 const tagCOMPLEXARRAY* w, const tagCOMPLEXSCALAR* nc) {
     Mixture mixture = ReadMixture(function, stream, state, t, p, w, nc);
     (*Slot)(mixture.stream, mixture.state, mixture.t, mixture.p, mixture.composition.get(), &result->re);
     return 0;

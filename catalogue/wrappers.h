@@ -156,8 +156,8 @@ template <auto* Slot>
 void RegisterScalarEntry(tagFUNCTIONINFO& entry, const char* name, const char* parameters, const char* description) {
     using Signature = ExportSignature<std::remove_pointer_t<decltype(Slot)>>;
     using Codes = ScalarTypeCodes<typename Signature::Result, typename Signature::Arguments>;
-    FillEntry(entry, name, parameters, description, AsStoredWrapper(&ScalarWrapper<Slot>::Call),
-              Codes::kResult, Codes::kArguments, Codes::kCount, Slot);
+    FillEntry(entry, name, parameters, description, AsStoredWrapper(&ScalarWrapper<Slot>::Call), Codes::kResult,
+              Codes::kArguments, Codes::kCount, Slot);
 }
 
 // --- Array entries: their wrappers are real code with typed records; this
@@ -166,9 +166,12 @@ void RegisterScalarEntry(tagFUNCTIONINFO& entry, const char* name, const char* p
 template <class Record>
 constexpr std::uint32_t RecordTypeCode() {
     using Plain = std::remove_cv_t<std::remove_pointer_t<Record>>;
-    if constexpr (std::is_same_v<Plain, tagCOMPLEXARRAY>) return TYPE_COMPLEXARRAY;
-    else if constexpr (std::is_same_v<Plain, tagMCSTRING>) return TYPE_MCSTRING;
-    else return TYPE_COMPLEXSCALAR;
+    if constexpr (std::is_same_v<Plain, tagCOMPLEXARRAY>)
+        return TYPE_COMPLEXARRAY;
+    else if constexpr (std::is_same_v<Plain, tagMCSTRING>)
+        return TYPE_MCSTRING;
+    else
+        return TYPE_COMPLEXSCALAR;
 }
 
 template <auto Wrapper>
@@ -187,8 +190,8 @@ template <auto Wrapper>
 void RegisterArrayEntry(tagFUNCTIONINFO& entry, const char* name, const char* parameters, const char* description,
                         void* bindingSlot) {
     using Shape = ArrayWrapperShape<Wrapper>;
-    FillEntry(entry, name, parameters, description, AsStoredWrapper(&Shape::Call), Shape::kResult,
-              Shape::kArguments, static_cast<std::uint32_t>(std::size(Shape::kArguments)), bindingSlot);
+    FillEntry(entry, name, parameters, description, AsStoredWrapper(&Shape::Call), Shape::kResult, Shape::kArguments,
+              static_cast<std::uint32_t>(std::size(Shape::kArguments)), bindingSlot);
 }
 
 // Array wrappers shape their result through the interface's own service.

@@ -4,8 +4,7 @@
 
 namespace Host {
 
-MathException::MathException(std::wstring message)
-    : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
+MathException::MathException(std::wstring message) : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
 
 TMatrix::TMatrix(Array2D<TNumber> values) : unit(std::move(values)) {}
 
@@ -20,19 +19,19 @@ TNumber::TNumber(TMatrix value) : obj(std::make_shared<const TMatrix>(std::move(
 
 TComplex TNumber::ToComplex() const {
     switch (obj->Kind()) {
-    case EntryKind::Double: {
-        const auto& number = static_cast<const TDouble&>(*obj);
-        if (number.isText) throw MathException(L"a text value is not a number");
-        return TComplex(number.D, 0.0);
-    }
-    case EntryKind::Complex:
-        return static_cast<const TComplex&>(*obj);
-    case EntryKind::Matrix: {
-        const auto& matrix = static_cast<const TMatrix&>(*obj);
-        if (matrix.unit.GetLength(0) != 1 || matrix.unit.GetLength(1) != 1)
-            throw MathException(L"a matrix is not a number");
-        return matrix.unit(0, 0).ToComplex();
-    }
+        case EntryKind::Double: {
+            const auto& number = static_cast<const TDouble&>(*obj);
+            if (number.isText) throw MathException(L"a text value is not a number");
+            return TComplex(number.D, 0.0);
+        }
+        case EntryKind::Complex:
+            return static_cast<const TComplex&>(*obj);
+        case EntryKind::Matrix: {
+            const auto& matrix = static_cast<const TMatrix&>(*obj);
+            if (matrix.unit.GetLength(0) != 1 || matrix.unit.GetLength(1) != 1)
+                throw MathException(L"a matrix is not a number");
+            return matrix.unit(0, 0).ToComplex();
+        }
     }
     throw MathException(L"unknown kind of value");
 }

@@ -129,8 +129,8 @@ struct ArgumentInfo {
 };
 
 struct TermInfo {
-    TermInfo(std::wstring name, TermType type, std::wstring description, FunctionSections sections,
-             bool flag, std::vector<ArgumentInfo> arguments)
+    TermInfo(std::wstring name, TermType type, std::wstring description, FunctionSections sections, bool flag,
+             std::vector<ArgumentInfo> arguments)
         : Name(std::move(name)),
           Type(type),
           Description(std::move(description)),

@@ -138,9 +138,7 @@ LibraryHandle LoadLibraryFile(const std::wstring& path, std::wstring& error) {
     return reinterpret_cast<LibraryHandle>(handle);
 }
 
-void* FindExport(LibraryHandle library, const char* name) {
-    return dlsym(reinterpret_cast<void*>(library), name);
-}
+void* FindExport(LibraryHandle library, const char* name) { return dlsym(reinterpret_cast<void*>(library), name); }
 
 void UnloadLibrary(LibraryHandle library) { dlclose(reinterpret_cast<void*>(library)); }
 
@@ -213,7 +211,8 @@ LocalTime CurrentLocalTime() {
 
 std::wstring ModulePathOf(const void* address) {
     Dl_info info{};
-    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) throw std::runtime_error("cannot find the module path");
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr)
+        throw std::runtime_error("cannot find the module path");
     char resolved[PATH_MAX];
     if (realpath(info.dli_fname, resolved) == nullptr) return Host::FromUtf8(info.dli_fname);
     return Host::FromUtf8(resolved);

@@ -60,7 +60,8 @@ UINT ResolvedCodePage(CodePage page) {
     if (page == CodePage::System) return GetACP();
     // The thread's code page is that of its locale.
     wchar_t digits[8] = {};
-    if (GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, digits, 8) > 0) return wcstoul(digits, nullptr, 10);
+    if (GetLocaleInfoW(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, digits, 8) > 0)
+        return wcstoul(digits, nullptr, 10);
     return GetACP();
 }
 
@@ -113,7 +114,8 @@ void AppendToFile(const std::wstring& path, std::string_view text, std::string_v
 void DeleteFileIfExists(const std::wstring& path) {
     if (!DeleteFileW(path.c_str())) {
         DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) throw FileError("cannot delete", path, error);
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            throw FileError("cannot delete", path, error);
     }
 }
 
@@ -154,11 +156,13 @@ std::string EncodeAnsi(std::wstring_view text, CodePage page) {
     // look-alikes; they become the default character instead. UTF-8 and a
     // few others refuse the flag.
     UINT resolved = ResolvedCodePage(page);
-    DWORD flags =
-        (resolved == CP_UTF8 || resolved == 54936 || (resolved >= 50220 && resolved <= 50229)) ? 0 : WC_NO_BEST_FIT_CHARS;
+    DWORD flags = (resolved == CP_UTF8 || resolved == 54936 || (resolved >= 50220 && resolved <= 50229))
+                      ? 0
+                      : WC_NO_BEST_FIT_CHARS;
     int length = static_cast<int>(text.size());
     int needed = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) throw std::runtime_error("cannot convert text to the ANSI code page: " + ErrorText(GetLastError()));
+    if (needed <= 0)
+        throw std::runtime_error("cannot convert text to the ANSI code page: " + ErrorText(GetLastError()));
     std::string out(static_cast<std::size_t>(needed), '\0');
     WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), needed, nullptr, nullptr);
     return out;
@@ -169,7 +173,8 @@ std::wstring DecodeAnsi(std::string_view text, CodePage page) {
     UINT codePage = CodePageNumber(page);
     int length = static_cast<int>(text.size());
     int needed = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
-    if (needed <= 0) throw std::runtime_error("cannot convert text from the ANSI code page: " + ErrorText(GetLastError()));
+    if (needed <= 0)
+        throw std::runtime_error("cannot convert text from the ANSI code page: " + ErrorText(GetLastError()));
     std::wstring out(static_cast<std::size_t>(needed), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), length, out.data(), needed);
     return out;

@@ -90,7 +90,8 @@ tagFUNCTIONINFO scalarEntry{"mc_scalar", "a, b, c", "three scalars", Stored(&Sca
 tagFUNCTIONINFO textEntry{"mc_text", "text", "a text", Stored(&TextWrapper), 8, 1, {8}, nullptr};
 tagFUNCTIONINFO fileEntry{"mc_file", "name", "a file name", Stored(&InputFileWrapper), 1, 1, {13}, nullptr};
 tagFUNCTIONINFO matrixEntry{"mc_matrix", "m", "a matrix", Stored(&MatrixWrapper), 2, 1, {2}, nullptr};
-tagFUNCTIONINFO mixedEntry{"mc_mixed", "a, b, s", "two numbers, a text", Stored(&MixedWrapper), 1, 3, {1, 1, 8}, nullptr};
+tagFUNCTIONINFO mixedEntry{"mc_mixed", "a, b, s", "two numbers, a text", Stored(&MixedWrapper), 1, 3,
+                           {1, 1, 8},  nullptr};
 
 TNumber Text(const std::wstring& quoted) { return TDouble(quoted); }
 
@@ -166,7 +167,7 @@ TEST_F(Evaluation, TextsLoseTheirEnclosingQuotes) {
     const struct {
         const wchar_t* host;
         const char* bytes;
-    } cases[] = {{L"\"abc\"", "abc"},   {L"\"\"", ""},          {L"\"\"\"\"", ""},       {L"\"a\"b\"", "a\"b"},
+    } cases[] = {{L"\"abc\"", "abc"}, {L"\"\"", ""},           {L"\"\"\"\"", ""},        {L"\"a\"b\"", "a\"b"},
                  {L"\"\"x\"\"", "x"}, {L"\" pad \"", " pad "}, {L"noquotes", "noquotes"}};
     for (const auto& c : cases) {
         Call(L"mc_text", {Text(c.host)});
@@ -272,7 +273,8 @@ TEST_F(Evaluation, RefusesEntriesItCannotServe) {
     EXPECT_EQ(Failure(L"mc_r14", {TDouble(1)}), L"Unknown type of return parameter: E");
     EXPECT_EQ(Failure(L"mc_a14", {TDouble(1), TDouble(2)}), L"Unknown type of parameter [1]: 1A");
     EXPECT_EQ(Failure(L"mc_a0", {}), L"mc_a0: 0 arguments registered, a function takes 1 to 10");
-    EXPECT_EQ(Failure(L"mc_a11", std::vector<TNumber>(11)), L"mc_a11: 11 arguments registered, a function takes 1 to 10");
+    EXPECT_EQ(Failure(L"mc_a11", std::vector<TNumber>(11)),
+              L"mc_a11: 11 arguments registered, a function takes 1 to 10");
     EXPECT_EQ(seen.calls, 0);
 }
 

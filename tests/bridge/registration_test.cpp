@@ -15,8 +15,14 @@ protected:
 };
 
 TEST_F(Registration, BuildsTheHostRecordFromAnEntry) {
-    static tagFUNCTIONINFO setOp{"mc_setOp", "stream, t, p", "performs an isothermal flash and sets operating conditions",
-                                 &NoWrapper, TYPE_COMPLEXSCALAR, 3, {1, 1, 1}, nullptr};
+    static tagFUNCTIONINFO setOp{"mc_setOp",
+                                 "stream, t, p",
+                                 "performs an isothermal flash and sets operating conditions",
+                                 &NoWrapper,
+                                 TYPE_COMPLEXSCALAR,
+                                 3,
+                                 {1, 1, 1},
+                                 nullptr};
     Manager::CreateUserFunction(&setOp);
     ASSERT_EQ(Manager::TermInfos.size(), 1u);
     ASSERT_EQ(Manager::Functions.size(), 1u);

@@ -122,8 +122,9 @@ TEST_F(ArrayWrappers, DerivativeVariantsReturnOneRow) {
 
 TEST_F(ArrayWrappers, PhaseVectorLimitsFailBeforeTheCall) {
     const int before = lib_->callCount();
-    EXPECT_EQ(Failure(L"mc_StrFv", {TDouble(1), TDouble(1), TDouble(300), TDouble(1e5), Matrix(60, 1, {}), TDouble(60)}),
-              L"mc_StrFv: nc = 60 is out of range (0 to 50)");
+    EXPECT_EQ(
+        Failure(L"mc_StrFv", {TDouble(1), TDouble(1), TDouble(300), TDouble(1e5), Matrix(60, 1, {}), TDouble(60)}),
+        L"mc_StrFv: nc = 60 is out of range (0 to 50)");
     EXPECT_EQ(Failure(L"mc_StrHv", {TDouble(1), TDouble(1), TDouble(300), TDouble(1e5), Matrix(1, 1, {}), TDouble(-1)}),
               L"mc_StrHv: nc = -1 is out of range (0 to 50)");
     EXPECT_EQ(Failure(L"mc_StrVvd", {TDouble(1), TDouble(1), TDouble(300), TDouble(1e5), Matrix(2, 1, {}), TDouble(3)}),
@@ -148,12 +149,13 @@ protected:
         for (int s = 0; s < c.nstages; ++s)
             for (int k = 0; k < flowColumns; ++k) flows.push_back(100 * s + k);
         const int rows = std::max(c.nstages, 1);
-        return Call(L"mc_DCOL",
-                    {Matrix(8, 1, {c.ctrl0, double(c.nstages), 3, 4, 5, double(c.nfeeds), double(c.nsides),
-                                   double(c.nspecs)}, c.imaginary),
-                     Matrix(rows, 4, stages, c.imaginary), Matrix(1, 2, feeds, c.imaginary),
-                     Matrix(1, 4, sides, c.imaginary), Matrix(2, 4, specs, c.imaginary),
-                     Matrix(rows, std::max(flowColumns, 1), flows, c.imaginary), TComplex(c.ncc, c.imaginary)});
+        return Call(
+            L"mc_DCOL",
+            {Matrix(8, 1, {c.ctrl0, double(c.nstages), 3, 4, 5, double(c.nfeeds), double(c.nsides), double(c.nspecs)},
+                    c.imaginary),
+             Matrix(rows, 4, stages, c.imaginary), Matrix(1, 2, feeds, c.imaginary), Matrix(1, 4, sides, c.imaginary),
+             Matrix(2, 4, specs, c.imaginary), Matrix(rows, std::max(flowColumns, 1), flows, c.imaginary),
+             TComplex(c.ncc, c.imaginary)});
     }
 };
 

@@ -77,8 +77,8 @@ TEST_F(Registered, TheHostSeesEveryEntryWithItsPrefixedDescription) {
         const tagFUNCTIONINFO& entry = *FunctionList()[k];
         const Host::TermInfo& info = Manager::TermInfos[k];
         EXPECT_EQ(info.Name, Host::FromUtf8(entry.lpstrName));
-        EXPECT_EQ(info.Description, L"[" + Host::FromUtf8(entry.lpstrParameters) + L"] " +
-                                        Host::FromUtf8(entry.lpstrDescription));
+        EXPECT_EQ(info.Description,
+                  L"[" + Host::FromUtf8(entry.lpstrParameters) + L"] " + Host::FromUtf8(entry.lpstrDescription));
         EXPECT_EQ(Manager::Functions[k].lpstrName, entry.lpstrName);
     }
     EXPECT_EQ(Manager::TermInfos[0].Description,

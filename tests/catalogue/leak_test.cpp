@@ -22,14 +22,25 @@ std::size_t HeapInUse() { return mallinfo2().uordblks; }
 // agree with their counts.
 [[maybe_unused]] std::vector<Host::TNumber> ArgumentsFor(const tagFUNCTIONINFO& entry) {
     if (std::strcmp(entry.lpstrName, "mc_DCOL") == 0)
-        return {Matrix(8, 1, {1, 2, 0, 0, 0, 1, 1, 1}), Matrix(2, 4, {}), Matrix(1, 2, {}), Matrix(1, 4, {}),
-                Matrix(1, 4, {}), Matrix(2, 4, {}), Host::TDouble(2)};
+        return {Matrix(8, 1, {1, 2, 0, 0, 0, 1, 1, 1}),
+                Matrix(2, 4, {}),
+                Matrix(1, 2, {}),
+                Matrix(1, 4, {}),
+                Matrix(1, 4, {}),
+                Matrix(2, 4, {}),
+                Host::TDouble(2)};
     std::vector<Host::TNumber> args;
     for (std::uint32_t i = 0; i < entry.nArgs; ++i) {
         switch (entry.argType[i]) {
-        case TYPE_MCSTRING: args.push_back(Text(L"\"abc\"")); break;
-        case TYPE_COMPLEXARRAY: args.push_back(Matrix(2, 1, {0.5, 0.5})); break;
-        default: args.push_back(Host::TComplex(1.5, 2)); break;
+            case TYPE_MCSTRING:
+                args.push_back(Text(L"\"abc\""));
+                break;
+            case TYPE_COMPLEXARRAY:
+                args.push_back(Matrix(2, 1, {0.5, 0.5}));
+                break;
+            default:
+                args.push_back(Host::TComplex(1.5, 2));
+                break;
         }
     }
     return args;

@@ -14,10 +14,14 @@ using namespace calvex_test;
 
 template <class T>
 constexpr char KindOf() {
-    if constexpr (std::is_same_v<T, int>) return 'i';
-    else if constexpr (std::is_same_v<T, double>) return 'd';
-    else if constexpr (std::is_same_v<T, char*>) return 's';
-    else return 'v';
+    if constexpr (std::is_same_v<T, int>)
+        return 'i';
+    else if constexpr (std::is_same_v<T, double>)
+        return 'd';
+    else if constexpr (std::is_same_v<T, char*>)
+        return 's';
+    else
+        return 'v';
 }
 
 template <class F>
@@ -75,9 +79,15 @@ TEST_F(ScalarWrappers, EveryEntryConvertsItsArgumentsAndResult) {
         if (e.arguments.empty()) args.push_back(Text(L"\"ignored\""));  // the placeholder
 
         switch (e.result) {
-        case 'i': lib_->setIntResult(e.name, -position); break;
-        case 'd': lib_->setDoubleResult(e.name, position + 0.125); break;
-        case 's': lib_->setTextResult(e.name, ("text result " + std::to_string(position)).c_str()); break;
+            case 'i':
+                lib_->setIntResult(e.name, -position);
+                break;
+            case 'd':
+                lib_->setDoubleResult(e.name, position + 0.125);
+                break;
+            case 's':
+                lib_->setTextResult(e.name, ("text result " + std::to_string(position)).c_str());
+                break;
         }
         const int callsBefore = lib_->callCount();
         Host::TNumber result = Call(Host::FromUtf8(e.entry), args);
@@ -89,16 +99,30 @@ TEST_F(ScalarWrappers, EveryEntryConvertsItsArgumentsAndResult) {
             const TestlibArg& arg = call.args[i];
             ASSERT_EQ(arg.kind, e.arguments[i]) << i;
             switch (arg.kind) {
-            case 'i': EXPECT_EQ(arg.i, static_cast<int>(std::trunc(ArgumentValue(i)))) << i; break;
-            case 'd': EXPECT_EQ(arg.d, ArgumentValue(i)) << i; break;
-            default: EXPECT_EQ(std::string(arg.text), "text" + std::to_string(i)) << i; break;
+                case 'i':
+                    EXPECT_EQ(arg.i, static_cast<int>(std::trunc(ArgumentValue(i)))) << i;
+                    break;
+                case 'd':
+                    EXPECT_EQ(arg.d, ArgumentValue(i)) << i;
+                    break;
+                default:
+                    EXPECT_EQ(std::string(arg.text), "text" + std::to_string(i)) << i;
+                    break;
             }
         }
         switch (e.result) {
-        case 'i': EXPECT_EQ(Re(result), -position); break;
-        case 'd': EXPECT_EQ(Re(result), position + 0.125); break;
-        case 'v': EXPECT_EQ(Re(result), 0.0); break;
-        case 's': EXPECT_EQ(TextOf(result), L"\"text result " + std::to_wstring(position) + L"\""); break;
+            case 'i':
+                EXPECT_EQ(Re(result), -position);
+                break;
+            case 'd':
+                EXPECT_EQ(Re(result), position + 0.125);
+                break;
+            case 'v':
+                EXPECT_EQ(Re(result), 0.0);
+                break;
+            case 's':
+                EXPECT_EQ(TextOf(result), L"\"text result " + std::to_wstring(position) + L"\"");
+                break;
         }
         if (e.result != 's') {
             ASSERT_EQ(result.obj->Kind(), Host::EntryKind::Complex);
@@ -128,8 +152,8 @@ TEST_F(ScalarWrappers, ConversionEdgeCases) {
     const struct {
         Host::TNumber stream;
         int expected;
-    } streams[] = {{Host::TDouble(2.9), 2}, {Host::TDouble(-0.5), 0}, {Host::TComplex(3, 4), 3},
-                   {Host::TDouble(-2.9), -2}, {Host::TDouble(NAN), 0}, {Host::TDouble(1e12), 2147483647}};
+    } streams[] = {{Host::TDouble(2.9), 2},   {Host::TDouble(-0.5), 0}, {Host::TComplex(3, 4), 3},
+                   {Host::TDouble(-2.9), -2}, {Host::TDouble(NAN), 0},  {Host::TDouble(1e12), 2147483647}};
     for (const auto& s : streams) {
         Call(L"mc_setOp", {s.stream, Host::TComplex(300, 7), Host::TDouble(1e5)});
         EXPECT_EQ(lib_->LastCall().args[0].i, s.expected);

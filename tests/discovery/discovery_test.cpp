@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
-#include "host/text.h"
-
 #include "bridge/Manager.h"
+#include "host/text.h"
 #include "tests/support/bridge_folder.h"
 #include "tests/support/test_library.h"
 
@@ -22,7 +21,9 @@ std::wstring Loaded(const fs::path& path, int found) {
     return L"[INFO ] [Manager::LoadLibrary()] Library loaded: " + path.wstring() + L" (" + kBits + L"-bit, " +
            std::to_wstring(found) + L" function(s) found)";
 }
-std::wstring Skipped(const fs::path& path) { return L"[INFO ] [Manager::Initialize()] Library skipped: " + path.wstring(); }
+std::wstring Skipped(const fs::path& path) {
+    return L"[INFO ] [Manager::Initialize()] Library skipped: " + path.wstring();
+}
 
 class Discovery : public ::testing::Test {
 protected:
@@ -68,7 +69,8 @@ TEST_F(Discovery, AFileThatWillNotLoadEndsTheSearch) {
     EXPECT_EQ(Manager::ErrorMessages.size(), 3u);
     std::vector<std::wstring> lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    const std::wstring expected = L"[ERROR] [Manager::LoadLibrary()] Library not loaded: " + broken.wstring() + L" (error ";
+    const std::wstring expected =
+        L"[ERROR] [Manager::LoadLibrary()] Library not loaded: " + broken.wstring() + L" (error ";
     EXPECT_EQ(lines[0].substr(0, expected.size()), expected) << Host::ToUtf8(lines[0]);
     EXPECT_EQ(lines[0].back(), L')');
 }

@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(Log, LiesBesideTheBridgeUnderItsName) {
-    const std::wstring module = CALVEX_WINDOWS ? (sizeof(void*) == 8 ? L"calvex64.dll" : L"calvex32.dll") : L"calvex64.so";
+    const std::wstring module =
+        CALVEX_WINDOWS ? (sizeof(void*) == 8 ? L"calvex64.dll" : L"calvex32.dll") : L"calvex64.so";
     EXPECT_EQ(Manager::AssemblyFileName(), module);
     EXPECT_EQ(fs::path(Manager::ExecAssembly()), fs::path(Manager::AssemblyDirectory()) / module);
     EXPECT_EQ(fs::path(Manager::LogFile()),

@@ -32,7 +32,8 @@ protected:
 
     Host::TNumber Call(const std::wstring& name, const std::vector<Host::TNumber>& args) {
         Host::TNumber result;
-        bool matched = CalvexProperties::Manager::NumericEvaluation({name, static_cast<int>(args.size())}, args, result);
+        bool matched =
+            CalvexProperties::Manager::NumericEvaluation({name, static_cast<int>(args.size())}, args, result);
         EXPECT_TRUE(matched) << Host::ToUtf8(name);
         return result;
     }

@@ -1,9 +1,9 @@
+#include "bridge/format.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
-
-#include "bridge/format.h"
 
 using CalvexProperties::FormatArg;
 using CalvexProperties::FormatText;

@@ -14,10 +14,14 @@ using namespace CalvexProperties;
 
 const char* Kind(std::uint32_t code) {
     switch (code) {
-    case TYPE_COMPLEXSCALAR: return "number";
-    case TYPE_COMPLEXARRAY: return "matrix";
-    case TYPE_MCSTRING: return "text";
-    default: return "?";
+        case TYPE_COMPLEXSCALAR:
+            return "number";
+        case TYPE_COMPLEXARRAY:
+            return "matrix";
+        case TYPE_MCSTRING:
+            return "text";
+        default:
+            return "?";
     }
 }
 

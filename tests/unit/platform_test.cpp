@@ -1,3 +1,5 @@
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #include "host/text.h"
 #include "platform/api.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -25,11 +26,14 @@ std::string ReadAll(const fs::path& path) {
 }
 
 TEST(Utf8, RoundTripsHostText) {
-    const std::wstring texts[] = {L"", L"abc", L"\u00e9t\u00e9", L"\u0416\u0438\u0437\u043d\u044c", L"\u2013",
-                                  L"\U0001F600"};
+    const std::wstring texts[] = {L"",       L"abc",       L"\u00e9t\u00e9", L"\u0416\u0438\u0437\u043d\u044c",
+                                  L"\u2013", L"\U0001F600"};
     for (const auto& text : texts) EXPECT_EQ(Host::FromUtf8(Host::ToUtf8(text)), text);
     EXPECT_EQ(Host::ToUtf8(L"\u2013"), "\xE2\x80\x93");
-    EXPECT_EQ(Host::FromUtf8("a\xFF" "b"), L"a\uFFFD" L"b");
+    EXPECT_EQ(Host::FromUtf8("a\xFF"
+                             "b"),
+              L"a\uFFFD"
+              L"b");
 }
 
 TEST(AnsiText, AsciiPassesBothWays) {
@@ -59,7 +63,7 @@ TEST(Files, AppendPutsThePrefixOnlyOnANewOrEmptyFile) {
     EXPECT_TRUE(platform::FileExists(path.wstring()));
     platform::DeleteFileIfExists(path.wstring());
     EXPECT_FALSE(platform::FileExists(path.wstring()));
-    platform::DeleteFileIfExists(path.wstring());  // nothing there: no failure
+    platform::DeleteFileIfExists(path.wstring());                             // nothing there: no failure
     EXPECT_FALSE(platform::FileExists(fs::temp_directory_path().wstring()));  // a folder is not a file
     EXPECT_THROW(platform::AppendToFile((path / "no" / "such").wstring(), "x", ""), std::runtime_error);
 }

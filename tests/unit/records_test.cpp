@@ -1,7 +1,8 @@
+#include "bridge/records.h"
+
 #include <gtest/gtest.h>
 
 #include "bridge/Manager.h"
-#include "bridge/records.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ using namespace CalvexProperties;
 std::intptr_t NoWrapper(void*, void*) { return 0; }
 
 TEST(FunctionInfo, CopiesTheEntrysFieldsAndSharesItsTexts) {
-    tagFUNCTIONINFO entry{"mc_setOp", "stream, t, p", "performs", &NoWrapper, TYPE_COMPLEXSCALAR, 3, {1, 1, 1}, nullptr};
+    tagFUNCTIONINFO entry{"mc_setOp", "stream, t, p", "performs", &NoWrapper, TYPE_COMPLEXSCALAR,
+                          3,          {1, 1, 1},      nullptr};
     // Slots from nArgs on are not copied, whatever they hold.
     entry.argType[3] = 7;
     FunctionInfo info(&entry);
@@ -42,8 +44,8 @@ TEST(FunctionList, HoldsTheCatalogueInOrder) {
     ASSERT_EQ(list.size(), 244u);
     EXPECT_STREQ(list.front()->lpstrName, "mc_setOp");
     EXPECT_STREQ(list[232]->lpstrName, "mc_setOM");
-    const char* arrays[] = {"mc_DCOL",   "mc_PELine", "mc_PFLine", "mc_StrFv",  "mc_StrFvd", "mc_StrHv",
-                            "mc_StrHvd", "mc_StrSv",  "mc_StrSvd", "mc_StrVv",  "mc_StrVvd"};
+    const char* arrays[] = {"mc_DCOL",   "mc_PELine", "mc_PFLine", "mc_StrFv", "mc_StrFvd", "mc_StrHv",
+                            "mc_StrHvd", "mc_StrSv",  "mc_StrSvd", "mc_StrVv", "mc_StrVvd"};
     for (int i = 0; i < 11; ++i) EXPECT_STREQ(list[233 + i]->lpstrName, arrays[i]);
 }
 

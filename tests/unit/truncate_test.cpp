@@ -1,9 +1,9 @@
+#include "bridge/truncate.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "bridge/truncate.h"
 
 namespace {
 
