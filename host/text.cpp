@@ -39,6 +39,8 @@ void AppendWide(std::wstring& out, char32_t c) {
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+}  // namespace
+
 bool IsAscii(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -50,8 +52,6 @@ bool IsAscii(std::wstring_view text) {
         if (static_cast<std::uint32_t>(c) >= 0x80) return false;
     return true;
 }
-
-}  // namespace
 
 std::string ToUtf8(std::wstring_view text) {
     if (IsAscii(text)) return std::string(text.begin(), text.end());

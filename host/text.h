@@ -10,4 +10,8 @@ namespace Host {
 std::string ToUtf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view text);
 
+// Plain ASCII reads the same in UTF-8 and in every ANSI code page.
+bool IsAscii(std::string_view text);
+bool IsAscii(std::wstring_view text);
+
 }  // namespace Host

@@ -114,18 +114,6 @@ Out Convert(Converter& converter, const std::string& to, const std::string& from
     return out;
 }
 
-bool IsAscii(std::wstring_view text) {
-    for (wchar_t c : text)
-        if (static_cast<std::uint32_t>(c) >= 0x80) return false;
-    return true;
-}
-
-bool IsAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 }  // namespace
 
 LibraryHandle LoadLibraryFile(const std::wstring& path, std::wstring& error) {
@@ -219,13 +207,13 @@ std::wstring ModulePathOf(const void* address) {
 }
 
 std::string EncodeAnsi(std::wstring_view text, CodePage) {
-    if (IsAscii(text)) return std::string(text.begin(), text.end());
+    if (Host::IsAscii(text)) return std::string(text.begin(), text.end());
     thread_local Converter converter;
     return Convert<std::string>(converter, LocaleCodeset(), "WCHAR_T", text, std::string("?"), sizeof(wchar_t));
 }
 
 std::wstring DecodeAnsi(std::string_view text, CodePage) {
-    if (IsAscii(text)) return std::wstring(text.begin(), text.end());
+    if (Host::IsAscii(text)) return std::wstring(text.begin(), text.end());
     thread_local Converter converter;
     return Convert<std::wstring>(converter, "WCHAR_T", LocaleCodeset(), text, std::wstring(1, L'\xFFFD'), 1);
 }
