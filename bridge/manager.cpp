@@ -110,23 +110,30 @@ detail::Outcome Manager::LogEntry(const wchar_t* prefix, const std::wstring& for
 
 std::wstring Manager::ExecAssembly() { return platform::ModulePathOf(&kModuleAnchor); }
 
-std::wstring Manager::AssemblyFileName() {
-    std::wstring path = ExecAssembly();
+namespace {
+
+// The directory and file name of a module path, from one look-up.
+struct PathParts {
+    std::wstring directory, fileName;
+};
+
+PathParts SplitPath(const std::wstring& path) {
     std::size_t separator = LastSeparator(path);
-    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+    if (separator == std::wstring::npos) return {std::wstring(), path};
+    return {path.substr(0, separator), path.substr(separator + 1)};
 }
 
-std::wstring Manager::AssemblyDirectory() {
-    std::wstring path = ExecAssembly();
-    std::size_t separator = LastSeparator(path);
-    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
-}
+}  // namespace
+
+std::wstring Manager::AssemblyFileName() { return SplitPath(ExecAssembly()).fileName; }
+
+std::wstring Manager::AssemblyDirectory() { return SplitPath(ExecAssembly()).directory; }
 
 std::wstring Manager::LogFile() {
-    std::wstring fileName = AssemblyFileName();
-    std::size_t dot = fileName.rfind(L'.');
-    if (dot != std::wstring::npos) fileName.resize(dot);
-    return JoinPath(AssemblyDirectory(), fileName + L".log");
+    PathParts module = SplitPath(ExecAssembly());
+    std::size_t dot = module.fileName.rfind(L'.');
+    if (dot != std::wstring::npos) module.fileName.resize(dot);
+    return JoinPath(module.directory, module.fileName + L".log");
 }
 
 // --- The log.
