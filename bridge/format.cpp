@@ -46,17 +46,17 @@ std::wstring FormatDate(const platform::LocalTime& time, std::wstring_view patte
     return out;
 }
 
-std::wstring FormatOne(const FormatArg& arg, std::wstring_view spec) {
-    bool hex = spec == L"X";
-    if (!spec.empty() && !hex && spec != L"D" && !std::holds_alternative<platform::LocalTime>(arg))
-        throw std::invalid_argument("unknown format '" + Host::ToUtf8(spec) + "'");
+std::wstring FormatOne(const FormatArg& arg, std::wstring_view style) {
+    bool hex = style == L"X";
+    if (!style.empty() && !hex && style != L"D" && !std::holds_alternative<platform::LocalTime>(arg))
+        throw std::invalid_argument("unknown format '" + Host::ToUtf8(style) + "'");
     return std::visit(
         [&](const auto& value) -> std::wstring {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, std::wstring>) {
                 return value;
             } else if constexpr (std::is_same_v<T, platform::LocalTime>) {
-                return FormatDate(value, spec.empty() ? L"dd.MM.yyyy HH:mm:ss" : spec);
+                return FormatDate(value, style.empty() ? L"dd.MM.yyyy HH:mm:ss" : style);
             } else if (hex) {
                 return Hexadecimal(static_cast<std::make_unsigned_t<T>>(value));
             } else {
@@ -82,7 +82,7 @@ std::wstring FormatText(std::wstring_view format, std::span<const FormatArg> arg
             std::wstring_view placeholder = format.substr(i + 1, close - i - 1);
             std::size_t colon = placeholder.find(L':');
             std::wstring_view number = placeholder.substr(0, colon);
-            std::wstring_view spec =
+            std::wstring_view style =
                 colon == std::wstring_view::npos ? std::wstring_view{} : placeholder.substr(colon + 1);
             std::size_t index = 0;
             if (number.empty()) throw std::invalid_argument("placeholder without a number in format");
@@ -94,7 +94,7 @@ std::wstring FormatText(std::wstring_view format, std::span<const FormatArg> arg
             if (index >= args.size())
                 throw std::invalid_argument("placeholder {" + Host::ToUtf8(placeholder) + "} has no value (" +
                                             std::to_string(args.size()) + " given)");
-            out += FormatOne(args[index], spec);
+            out += FormatOne(args[index], style);
             i = close;
         } else if (c == L'}') {
             throw std::invalid_argument("unmatched '}' in format");
