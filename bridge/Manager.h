@@ -15,6 +15,7 @@
 #include "bridge/export.h"
 #include "bridge/format.h"
 #include "bridge/records.h"
+#include "bridge/services.h"
 #include "host/host.h"
 
 namespace CalvexProperties {
@@ -104,14 +105,4 @@ private:
     static void Log(const std::wstring& format, const FormatArg* list, std::size_t count);
 };
 
-// The catalogue entries, in catalogue order. Filled while the bridge library
-// loads, before any member of Manager can run.
-CALVEX_BRIDGE_ENTRY std::vector<tagFUNCTIONINFO*>& FunctionList();
-
 }  // namespace CalvexProperties
-
-// The interface form of MathcadArrayAllocate that wrappers call: only the
-// value 1 counts as true for a flag. Always returns 1.
-extern "C" CALVEX_BRIDGE_ENTRY int MathcadArrayAllocate(CalvexProperties::tagCOMPLEXARRAY* pComplexArray,
-                                                        std::uint32_t rows, std::uint32_t cols, int allocateReal,
-                                                        int allocateImag);

@@ -268,7 +268,12 @@ bool Manager::NumericEvaluationImpl(const Host::Term& value, const std::vector<H
     }
 
     call.called_ = true;
-    const std::intptr_t code = CallWithArguments(function->lpfnMyCFunction, count, call.slots_);
+    std::intptr_t code = 0;
+    try {
+        code = CallWithArguments(function->lpfnMyCFunction, count, call.slots_);
+    } catch (const WrapperFailure& refusal) {
+        throw MathException(Host::FromUtf8(refusal.what()));
+    }
     if (code != 0) throw MathException(ErrorCodeMessage(code, ErrorMessages));
     result = ConvertResult(call.slots_[0], function->returnType);
     return true;

@@ -9,11 +9,13 @@ std::intptr_t StrFvdFunction(tagCOMPLEXARRAY* M, const tagCOMPLEXSCALAR* process
     Mixture mixture = ReadMixture("mc_StrFvd", process, state, t, p, w, nc);
     const int n = mixture.nc;
     HeapBuffer<double> vec0(maxnc), vec1(maxnc), vec2(maxnc);
-    // The library writes its n x n matrix through a row table whose rows
-    // are packed at a stride of n.
+    // The library writes one row per component of its own stream, which
+    // may hold more than the n it is asked about, and is not told n: every
+    // row-table entry gets a full row of its own, so no write can land in
+    // another row or through a null entry.
     double block[maxnc * maxnc] = {};
-    double* rowTable[maxnc] = {};
-    for (int k = 0; k < n; ++k) rowTable[k] = block + k * n;
+    double* rowTable[maxnc];
+    for (int k = 0; k < maxnc; ++k) rowTable[k] = block + k * maxnc;
     StrFvd(mixture.stream, mixture.state, mixture.t, mixture.p, mixture.composition.get(), vec0.get(), vec1.get(),
            vec2.get(), rowTable);
     double** columns = ShapeResult(M, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n) + 3);
@@ -24,7 +26,7 @@ std::intptr_t StrFvdFunction(tagCOMPLEXARRAY* M, const tagCOMPLEXSCALAR* process
     }
     // Transposed: row j of the library's matrix becomes result column 3 + j.
     for (int c = 3; c < n + 3; ++c)
-        for (int i = 0; i < n; ++i) columns[c][i] = block[(c - 3) * n + i];
+        for (int i = 0; i < n; ++i) columns[c][i] = block[(c - 3) * maxnc + i];
     return 0;
 }
 

@@ -13,8 +13,6 @@
 #include "bridge/truncate.h"
 #include "catalogue/array_slots.h"
 #include "catalogue/wrappers.h"
-#include "host/host.h"
-#include "host/text.h"
 
 namespace CalvexProperties::catalogue {
 
@@ -27,7 +25,7 @@ template <class T>
 class HeapBuffer {
 public:
     explicit HeapBuffer(std::size_t count) : block_(static_cast<T*>(std::calloc(count, sizeof(T)))) {
-        if (!block_) throw Host::MathException(L"insufficient memory");
+        if (!block_) throw WrapperFailure("insufficient memory");
     }
     T* get() const { return block_.get(); }
     T& operator[](std::size_t i) const { return block_.get()[i]; }
@@ -44,7 +42,7 @@ inline int TruncatedAt(const tagCOMPLEXARRAY* matrix, std::uint32_t r, std::uint
 }
 
 [[noreturn]] inline void Refuse(const char* function, const std::string& text) {
-    throw Host::MathException(Host::FromUtf8(std::string(function) + ": " + text));
+    throw WrapperFailure(std::string(function) + ": " + text);
 }
 
 inline void RequireInRange(const char* function, const char* argument, long long value, long long lowest,

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <type_traits>
 
-#include "bridge/Manager.h"
 #include "bridge/records.h"
+#include "bridge/services.h"
 #include "bridge/truncate.h"
 #include "catalogue/contract.h"
 
@@ -196,7 +196,7 @@ void RegisterArrayEntry(tagFUNCTIONINFO& entry, const char* name, const char* pa
 
 // Array wrappers shape their result through the interface's own service.
 inline double** ShapeResult(tagCOMPLEXARRAY* result, std::uint32_t rows, std::uint32_t cols) {
-    if (MathcadArrayAllocate(result, rows, cols, 1, 0) != 1) throw Host::MathException(L"insufficient memory");
+    if (MathcadArrayAllocate(result, rows, cols, 1, 0) != 1) throw WrapperFailure("insufficient memory");
     return result->reCols;
 }
 

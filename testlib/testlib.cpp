@@ -184,11 +184,9 @@ ExportId FindExport(const char* name) {
 
 [[maybe_unused]] int WritePoints(double* first, double* second, int maxpt) {
     const int n = std::clamp(g_state.pointsWritten, 0, std::max(maxpt, 0));
-    if (first != nullptr && second != nullptr) {
-        for (int i = 0; i < n; ++i) {
-            first[i] = 100 + i;
-            second[i] = 200 + i;
-        }
+    for (int i = 0; i < n; ++i) {
+        first[i] = 100 + i;
+        second[i] = 200 + i;
     }
     return g_state.pointsClaimed;
 }
@@ -209,10 +207,8 @@ ExportId FindExport(const char* name) {
 
 [[maybe_unused]] int StrFvBehaviour(int, int, double, double, double* composition, double* fugacities) {
     KeepComposition(composition);
-    if (fugacities != nullptr) {
-        for (int i = 0; i < TESTLIB_COMPOSITION_SIZE; ++i) {
-            fugacities[i] = 1000 + i;
-        }
+    for (int i = 0; i < TESTLIB_COMPOSITION_SIZE; ++i) {
+        fugacities[i] = 1000 + i;
     }
     return g_state.intResults[id_StrFv];
 }
@@ -222,16 +218,16 @@ ExportId FindExport(const char* name) {
     KeepComposition(composition);
     double* const vectors[] = {vec0, vec1, vec2};
     for (int v = 0; v < 3; ++v) {
-        if (vectors[v] != nullptr) {
-            for (int i = 0; i < TESTLIB_COMPOSITION_SIZE; ++i) {
-                vectors[v][i] = 100 * (v + 1) + i;
-            }
+        for (int i = 0; i < TESTLIB_COMPOSITION_SIZE; ++i) {
+            vectors[v][i] = 100 * (v + 1) + i;
         }
     }
-    // The rows are packed at a stride of nc, which the library is not told.
+    // As a real library does: one row per component of its own stream, each
+    // that long, through whatever the row table holds. It is not told the
+    // caller's nc.
     const int nc = g_state.nc;
-    for (int j = 0; rowTable != nullptr && j < nc; ++j) {
-        for (int i = 0; rowTable[j] != nullptr && i < nc; ++i) {
+    for (int j = 0; j < nc; ++j) {
+        for (int i = 0; i < nc; ++i) {
             rowTable[j][i] = 1000 * (j + 1) + i;
         }
     }
@@ -240,9 +236,7 @@ ExportId FindExport(const char* name) {
 
 [[maybe_unused]] int WriteScalar(ExportId id, const double* composition, double* value) {
     KeepComposition(composition);
-    if (value != nullptr) {
-        *value = g_state.doubleResults[id];
-    }
+    *value = g_state.doubleResults[id];
     return g_state.intResults[id];
 }
 
@@ -263,14 +257,10 @@ ExportId FindExport(const char* name) {
     KeepComposition(composition);
     double* const scalars[] = {s0, s1, s2};
     for (int k = 0; k < 3; ++k) {
-        if (scalars[k] != nullptr) {
-            *scalars[k] = k + 1;
-        }
+        *scalars[k] = k + 1;
     }
-    if (vector != nullptr) {
-        for (int i = 0; i < TESTLIB_COMPOSITION_SIZE; ++i) {
-            vector[i] = 10 + i;
-        }
+    for (int i = 0; i < TESTLIB_COMPOSITION_SIZE; ++i) {
+        vector[i] = 10 + i;
     }
     return g_state.intResults[id];
 }
@@ -334,18 +324,14 @@ void CopyFirst(T* target, const T* source, int count) {
         CopyFirst(snapshot.flows, flows, TESTLIB_MAX_FLOWS);
     }
     // The library does not know ncc, so it changes the whole flow buffer.
-    if (flows != nullptr) {
-        for (int k = 0; k < TESTLIB_MAX_FLOWS; ++k) {
-            flows[k] = flows[k] * 2 + 1;
-        }
+    for (int k = 0; k < TESTLIB_MAX_FLOWS; ++k) {
+        flows[k] = flows[k] * 2 + 1;
     }
-    for (int s = 0; stage0 != nullptr && s < stages; ++s) {
+    for (int s = 0; s < stages; ++s) {
         stage0[s] += 0.5;
     }
-    if (specResults != nullptr) {
-        specResults[0] = 7.5;
-        specResults[1] = 8.5;
-    }
+    specResults[0] = 7.5;
+    specResults[1] = 8.5;
     return g_state.intResults[id_DCOL];
 }
 

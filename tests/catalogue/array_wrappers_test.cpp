@@ -98,13 +98,24 @@ TEST_F(ArrayWrappers, PhaseVectorsCopyColumnZeroOfTheComposition) {
     EXPECT_EQ(Column(fugacities, 0), (V{1000, 1001}));
 }
 
-TEST_F(ArrayWrappers, StrFvdTransposesThePackedMatrix) {
-    lib_->setNc(2);
-    TNumber result = PhaseVector(L"mc_StrFvd", 2, Matrix(2, 1, {0.6, 0.4}));
-    ASSERT_EQ(Shape(result), std::make_pair(std::size_t{2}, std::size_t{5}));
-    // Row j of the library's matrix is (1000 (j + 1) + i) for element i.
-    EXPECT_EQ(Row(result, 0), (V{100, 200, 300, 1000, 2000}));
-    EXPECT_EQ(Row(result, 1), (V{101, 201, 301, 1001, 2001}));
+// The library writes one row per component of its own stream, each as long,
+// whatever nc the worksheet passed: fewer rows leave zeros, more must land
+// nowhere but in rows of their own.
+TEST_F(ArrayWrappers, StrFvdTransposesTheLibraryMatrix) {
+    struct Case {
+        int libraryNc, nc;
+    };
+    for (const Case c : {Case{2, 2}, Case{50, 2}, Case{3, 1}, Case{0, 2}, Case{50, 50}}) {
+        lib_->setNc(c.libraryNc);
+        TNumber result = PhaseVector(L"mc_StrFvd", c.nc, Matrix(c.nc, 1, V(c.nc, 1.0 / c.nc)));
+        ASSERT_EQ(Shape(result), std::make_pair(std::size_t(c.nc), std::size_t(c.nc) + 3));
+        for (int i = 0; i < c.nc; ++i) {
+            // Row j of the library's matrix is (1000 (j + 1) + i) for element i.
+            V expected{100.0 + i, 200.0 + i, 300.0 + i};
+            for (int j = 0; j < c.nc; ++j) expected.push_back(j < c.libraryNc ? 1000.0 * (j + 1) + i : 0.0);
+            EXPECT_EQ(Row(result, i), expected) << c.libraryNc << " rows written, nc " << c.nc << ", row " << i;
+        }
+    }
 }
 
 TEST_F(ArrayWrappers, DerivativeVariantsReturnOneRow) {
