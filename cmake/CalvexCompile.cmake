@@ -8,6 +8,31 @@ add_library(calvex_settings INTERFACE)
 target_include_directories(calvex_settings INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(calvex_settings INTERFACE calvex_warnings)
 
+# The three builds compute the same doubles: every operation is rounded to
+# double, in SSE2 registers on 32-bit x86 too (x87 would keep 80 bits; every
+# processor that runs a supported 32-bit Windows has SSE2), and no multiply
+# and add are fused into one rounding, whatever -march allows. Directory-wide,
+# so every target of the build gets them, GoogleTest and propertylib included.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i.86$")
+  set(CALVEX_FLOAT_FLAGS -msse2 -mfpmath=sse)
+endif()
+list(APPEND CALVEX_FLOAT_FLAGS -ffp-contract=off)
+add_compile_options(${CALVEX_FLOAT_FLAGS})
+include(CheckCXXSourceCompiles)
+list(JOIN CALVEX_FLOAT_FLAGS " " CMAKE_REQUIRED_FLAGS)
+unset(CALVEX_DOUBLES_ROUNDED_AS_DOUBLES CACHE)
+check_cxx_source_compiles([[
+#include <cfloat>
+#if FLT_EVAL_METHOD != 0
+#error "doubles are evaluated in extended precision"
+#endif
+int main() { return 0; }]] CALVEX_DOUBLES_ROUNDED_AS_DOUBLES)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT CALVEX_DOUBLES_ROUNDED_AS_DOUBLES)
+  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} evaluates doubles in extended precision (FLT_EVAL_METHOD != 0), "
+    "so this build would compute other numbers than the others")
+endif()
+
 if(WIN32)
   # Only system DLLs at run time: the C and C++ runtimes and winpthread are
   # linked in, so a module loads from any folder.
