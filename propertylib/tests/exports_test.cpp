@@ -270,7 +270,7 @@ TEST(Exports, NullBuffersFailWithTheirName) {
         {"StrSvd: dp is a null pointer",
          [] { return double(StrSvd(ranged, 1, 300, 1e5, w, out, out2, nullptr, out4)); }},
         {"StrVv: v is a null pointer", [] { return double(StrVv(ranged, 1, 300, 1e5, w, nullptr)); }},
-        {"PELine: t is a null pointer", [] { return double(PELine(1 + 0 * ranged, 1, nullptr, out2, 50)); }},
+        {"PELine: t is a null pointer", [] { return double(PELine(ranged, 1, nullptr, out2, 50)); }},
         {"PFLine: p is a null pointer", [] { return double(PFLine(ranged, 1, 0.5, out, nullptr, 50)); }},
         {"putN: label is a null pointer", [] { return double(putN(ranged, nullptr)); }},
     };
@@ -349,7 +349,7 @@ TEST(Exports, ResettingTheFlagClearsTheMessage) {
         setErrFlag(0);
         EXPECT_EQ(getErrFlag(), 0);
         EXPECT_EQ(message(), "");
-        EXPECT_EQ(getCNr(1) >= 0, true);  // a success leaves it empty
+        EXPECT_GE(getCNr(1), 0);  // a success leaves it empty
         EXPECT_EQ(message(), "");
     }
 }
