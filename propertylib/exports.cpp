@@ -208,6 +208,8 @@ std::string number(double v) {
     return s.substr(0, e) + (negative ? "e-" : "e") + exponent;
 }
 
+bool is_amount(double v) { return v >= 0 && std::isfinite(v); }
+
 // What the wrapper knows of one call besides the rules.
 struct CallSite {
     const char* exp;
@@ -215,15 +217,19 @@ struct CallSite {
     int max_points = 0;   // the last parameter, when an int
     int written = 0;      // an int result: the points a line export wrote
     bool called = false;  // the arguments passed their checks
+    mutable int nc = -1;  // components(), once known
 
     // The stream's component count; 0 when it is not a stream, so that the
     // export's own check reports that.
     int components() const noexcept {
-        try {
-            return std::clamp(api::getCNr(stream), 0, kMaxComponents);
-        } catch (...) {
-            return 0;  // no stream: the export itself says why
+        if (nc < 0) {
+            try {
+                nc = std::clamp(api::getCNr(stream), 0, kMaxComponents);
+            } catch (...) {
+                nc = 0;  // no stream: the export itself says why
+            }
         }
+        return nc;
     }
     int points() const { return std::clamp(max_points, 0, kMaxLinePoints); }
 
@@ -234,7 +240,7 @@ struct CallSite {
         if (!(v >= lo && v <= hi)) refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
     }
     void amount(const std::string& name, double v) const {
-        if (!(v >= 0) || !std::isfinite(v)) refuse({name.c_str()}, number(v), "finite, 0 or more");
+        if (!is_amount(v)) refuse({name.c_str()}, number(v), "finite, 0 or more");
     }
 };
 
@@ -255,7 +261,8 @@ void check(const CallSite& c, const Parameter& par, double v) {
         case interaction:
             return c.within(par, v, -kMaxInteraction, kMaxInteraction);
         case amount:
-            return c.amount(par.name, v);
+            if (!is_amount(v)) c.amount(par.name, v);
+            return;
         case finite:
             if (!std::isfinite(v)) c.refuse(par, number(v), "finite numbers");
             return;
@@ -277,7 +284,8 @@ void check(const CallSite& c, const Parameter& par, T* v) {
     if constexpr (std::is_same_v<T, double>) {
         if (par.rule == composition) {
             const int nc = c.components();
-            for (int i = 0; i < nc; ++i) c.amount(std::string(par.name) + "(" + std::to_string(i + 1) + ")", v[i]);
+            for (int i = 0; i < nc; ++i)
+                if (!is_amount(v[i])) c.amount(std::string(par.name) + "(" + std::to_string(i + 1) + ")", v[i]);
         }
     } else if constexpr (std::is_same_v<T, double*>) {
         const int nc = par.rule == rows_out ? c.components() : 0;
