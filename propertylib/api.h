@@ -7,6 +7,9 @@ namespace thl::api {
 
 // Records a failure: sets the error flag and the message that ErrMsg returns.
 void report(const char* message);
+// Forgets the stream's last flash result, after a flash export failed; any
+// number is accepted.
+void drop_result(int stream) noexcept;
 
 // Streams and components
 int initS(int stream);

@@ -2,14 +2,28 @@
 // registered below forwards to it (the signatures must match the table
 // exactly); every other one fails with "not available in the reference
 // library: NAME". No exception leaves an export.
+//
+// One wrapper serves them all: it checks every parameter against the rule
+// listed for the export (valid range, no null pointer), calls the function,
+// refuses a result that is not finite, and on any failure fills the export's
+// output buffers with NaN.
 #include "propertylib/exports.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "propertylib/api.h"
+#include "propertylib/constants.h"
+#include "propertylib/ranges.h"
 
 namespace thl::exports {
 namespace {
@@ -69,17 +83,284 @@ THL_IMPLEMENTED(UMCR) THL_IMPLEMENTED(UMCS) THL_IMPLEMENTED(getPatm) THL_IMPLEME
 // clang-format on
 #undef THL_IMPLEMENTED
 
-    // The status of a failed or unavailable export: -1, NaN or an empty text.
-    template <typename R>
-    R failure() {
+    // How the wrapper treats each parameter of an export: the valid range of an
+    // input, and which pointers are output buffers (of which size) that a failure
+    // fills with NaN. Every pointer parameter must also be non-null.
+    enum class Rule {
+        any,
+        flashed_stream,        // the stream whose result the export replaces: a refusal drops the old one
+        temperature,           // K
+        temperature_estimate,  // a temperature, or 0 or less for the default
+        pressure,              // Pa
+        fraction,              // 0 to 1
+        amount,                // finite, 0 or more: mole amounts, flow
+        interaction,           // k_ij
+        interaction_units,     // k_ij in units of 1e-4
+        finite,                // an enthalpy, an entropy, a value to convert
+        count,                 // 0 or more
+        composition,           // input: the stream's nc mole amounts
+        scalar_out,            // output: one double
+        vector_out,            // output: kMaxComponents doubles, the first nc written
+        rows_out,              // output: nc row pointers to nc doubles each
+        points_out,            // output: min(maxpt, kMaxLinePoints) doubles, maxpt being the last parameter
+    };
+using enum Rule;
+
+struct Parameter {
+    const char* name;
+    Rule rule = any;
+};
+
+// Exports without pointer parameters need no entry when they check nothing.
+template <Id id>
+constexpr std::array<Parameter, 0> parameters{};
+
+#define THL_PARAMETERS(exp, ...) \
+    template <>                  \
+    constexpr auto parameters<Id::exp> = std::to_array<Parameter>({__VA_ARGS__});
+#define THL_AT_TP(exp) THL_PARAMETERS(exp, {"stream", flashed_stream}, {"t", temperature}, {"p", pressure})
+#define THL_VECTOR(exp, ...) \
+    THL_PARAMETERS(exp, {"stream"}, {"state"}, {"t", temperature}, {"p", pressure}, {"w", composition}, __VA_ARGS__)
+#define THL_VECTOR_D(exp, value, values, values_dn)                                                     \
+    THL_PARAMETERS(exp, {"stream"}, {"state"}, {"t", temperature}, {"p", pressure}, {"w", composition}, \
+                   {value, values}, {"dt", values}, {"dp", values}, {"dn", values_dn})
+
+// clang-format off
+THL_PARAMETERS(putZ, {"stream"}, {"pos"}, {"Zi", amount})
+THL_PARAMETERS(putN, {"stream"}, {"label"})
+THL_PARAMETERS(setWm, {"stream"}, {"W", amount})
+THL_PARAMETERS(putKji, {"stream"}, {"pos"}, {"Kji", interaction_units})
+THL_PARAMETERS(putBIP, {"stream"}, {"pos"}, {"id"}, {"Kji", interaction})
+
+THL_AT_TP(setOp)
+THL_PARAMETERS(HPF, {"stream", flashed_stream}, {"p", pressure}, {"h", finite}, {"et", temperature_estimate})
+THL_PARAMETERS(SPF, {"stream", flashed_stream}, {"p", pressure}, {"s", finite}, {"et", temperature_estimate})
+THL_PARAMETERS(PfPF, {"stream", flashed_stream}, {"p", pressure}, {"pf", fraction}, {"state"}, {"n"})
+THL_PARAMETERS(PfTF, {"stream", flashed_stream}, {"t", temperature}, {"pf", fraction}, {"state"}, {"n"})
+THL_PARAMETERS(LfPF, {"stream", flashed_stream}, {"p", pressure}, {"lf", fraction})
+THL_PARAMETERS(LfTF, {"stream", flashed_stream}, {"t", temperature}, {"lf", fraction})
+
+THL_AT_TP(EStrGMw) THL_AT_TP(EStrLMw) THL_AT_TP(EStrLf) THL_AT_TP(EStrZv) THL_AT_TP(EStrH) THL_AT_TP(EStrV)
+THL_AT_TP(EStrS) THL_AT_TP(EStrGCp) THL_AT_TP(EStrGCv) THL_AT_TP(EStrLCp) THL_AT_TP(EStrLCv) THL_AT_TP(EStrLD)
+THL_AT_TP(EStrGD)
+THL_PARAMETERS(EStrPf, {"stream", flashed_stream}, {"state"}, {"t", temperature}, {"p", pressure})
+
+THL_PARAMETERS(CompVP, {"code"}, {"t", temperature})
+THL_PARAMETERS(CompHV, {"code"}, {"t", temperature})
+THL_PARAMETERS(CompLD, {"code"}, {"t", temperature})
+THL_PARAMETERS(CompHG, {"code"}, {"t0", temperature}, {"t1", temperature})
+THL_PARAMETERS(CompSG, {"code"}, {"t0", temperature}, {"t1", temperature})
+
+THL_VECTOR(StrFv, {"f", vector_out})
+THL_VECTOR(StrHv, {"h", scalar_out})
+THL_VECTOR(StrSv, {"s", scalar_out})
+THL_VECTOR(StrVv, {"v", scalar_out})
+THL_VECTOR_D(StrFvd, "f", vector_out, rows_out)
+THL_VECTOR_D(StrHvd, "h", scalar_out, vector_out)
+THL_VECTOR_D(StrSvd, "s", scalar_out, vector_out)
+THL_VECTOR_D(StrVvd, "v", scalar_out, vector_out)
+
+THL_PARAMETERS(PELine, {"stream"}, {"line"}, {"t", points_out}, {"p", points_out}, {"maxpt", count})
+THL_PARAMETERS(PFLine, {"stream"}, {"state"}, {"fraction", fraction}, {"t", points_out}, {"p", points_out},
+               {"maxpt", count})
+
+THL_PARAMETERS(UMCR, {"value", finite}, {"UM"}, {"sel"})
+THL_PARAMETERS(UMCS, {"value", finite}, {"UM"}, {"sel"})
+// clang-format on
+#undef THL_VECTOR_D
+#undef THL_VECTOR
+#undef THL_AT_TP
+#undef THL_PARAMETERS
+
+                                                                    constexpr double not_a_number =
+                                                                        std::numeric_limits<double>::quiet_NaN();
+
+// The status of a failed or unavailable export: -1, NaN or an empty text.
+template <typename R>
+R failure() {
     if constexpr (std::is_same_v<R, int>) {
         return -1;
     } else if constexpr (std::is_same_v<R, double>) {
-        return std::numeric_limits<double>::quiet_NaN();
+        return not_a_number;
     } else if constexpr (std::is_same_v<R, char*>) {
         static char empty[1] = "";
         return empty;
     }
+}
+
+// A refused argument or result; the message names the export.
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Six significant digits with a short exponent: 1e-300, 1e9, 2.5e-5.
+std::string number(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    std::string s = text;
+    const size_t e = s.find('e');
+    if (e == std::string::npos) return s;
+    std::string exponent = s.substr(e + 1);
+    const bool negative = exponent[0] == '-';
+    exponent.erase(0, exponent.find_first_not_of("+-0"));
+    return s.substr(0, e) + (negative ? "e-" : "e") + exponent;
+}
+
+bool is_amount(double v) { return v >= 0 && std::isfinite(v); }
+
+// What the wrapper knows of one call besides the rules.
+struct CallSite {
+    const char* exp;
+    int stream = 0;       // the first parameter, when an int
+    int max_points = 0;   // the last parameter, when an int
+    int written = 0;      // an int result: the points a line export wrote
+    bool called = false;  // the arguments passed their checks
+    mutable int nc = -1;  // components(), once known
+
+    // The stream's component count; 0 when it is not a stream, so that the
+    // export's own check reports that.
+    int components() const noexcept {
+        if (nc < 0) {
+            try {
+                nc = std::clamp(api::getCNr(stream), 0, kMaxComponents);
+            } catch (...) {
+                nc = 0;  // no stream: the export itself says why
+            }
+        }
+        return nc;
+    }
+    int points() const { return std::clamp(max_points, 0, kMaxLinePoints); }
+
+    [[noreturn]] void refuse(const Parameter& par, const std::string& value, const std::string& range) const {
+        throw Refused(std::string(exp) + ": " + par.name + " = " + value + " is out of range (" + range + ")");
+    }
+    void within(const Parameter& par, double v, double lo, double hi, const char* unit = "") const {
+        if (!(v >= lo && v <= hi)) refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
+    }
+    void amount(const std::string& name, double v) const {
+        if (!is_amount(v)) refuse({name.c_str()}, number(v), "finite, 0 or more");
+    }
+};
+
+void check(const CallSite& c, const Parameter& par, double v) {
+    switch (par.rule) {
+        case temperature:
+            return c.within(par, v, kMinTemperature, kMaxTemperature, " K");
+        case temperature_estimate:
+            if (v <= 0) return;  // the default estimate
+            if (!(v >= kMinTemperature && v <= kMaxTemperature))
+                c.refuse(par, number(v) + " K",
+                         number(kMinTemperature) + " to " + number(kMaxTemperature) + " K, or 0 or less for 300 K");
+            return;
+        case pressure:
+            return c.within(par, v, kMinPressure, kMaxPressure, " Pa");
+        case fraction:
+            return c.within(par, v, 0, 1);
+        case interaction:
+            return c.within(par, v, -kMaxInteraction, kMaxInteraction);
+        case amount:
+            if (!is_amount(v)) c.amount(par.name, v);
+            return;
+        case finite:
+            if (!std::isfinite(v)) c.refuse(par, number(v), "finite numbers");
+            return;
+        default:
+            return;
+    }
+}
+
+void check(const CallSite& c, const Parameter& par, int v) {
+    if (par.rule == interaction_units && (v < -kMaxInteractionUnits || v > kMaxInteractionUnits))
+        c.refuse(par, std::to_string(v),
+                 std::to_string(-kMaxInteractionUnits) + " to " + std::to_string(kMaxInteractionUnits));
+    if (par.rule == count && v < 0) c.refuse(par, std::to_string(v), "0 or more");
+}
+
+template <typename T>
+void check(const CallSite& c, const Parameter& par, T* v) {
+    if (!v) throw Refused(std::string(c.exp) + ": " + par.name + " is a null pointer");
+    if constexpr (std::is_same_v<T, double>) {
+        if (par.rule == composition) {
+            const int nc = c.components();
+            for (int i = 0; i < nc; ++i)
+                if (!is_amount(v[i])) c.amount(std::string(par.name) + "(" + std::to_string(i + 1) + ")", v[i]);
+        }
+    } else if constexpr (std::is_same_v<T, double*>) {
+        const int nc = par.rule == rows_out ? c.components() : 0;
+        for (int j = 0; j < nc; ++j)
+            if (!v[j])
+                throw Refused(std::string(c.exp) + ": " + par.name + " row " + std::to_string(j + 1) +
+                              " is a null pointer");
+    }
+}
+
+// After a success: every output the export wrote must be finite.
+template <typename T>
+void require_finite(const CallSite& c, const Parameter& par, T v) {
+    if constexpr (std::is_same_v<T, double*> || std::is_same_v<T, double**>) {
+        const int nc = c.components();
+        bool finite = true;
+        auto scan = [&finite](const double* x, int n) {
+            finite = finite && std::all_of(x, x + n, [](double e) { return std::isfinite(e); });
+        };
+        if constexpr (std::is_same_v<T, double**>) {
+            if (par.rule == rows_out)
+                for (int j = 0; j < nc; ++j) scan(v[j], nc);
+        } else if (par.rule == scalar_out) {
+            scan(v, 1);
+        } else if (par.rule == vector_out) {
+            scan(v, nc);
+        } else if (par.rule == points_out) {
+            scan(v, std::clamp(c.written, 0, c.points()));
+        }
+        if (!finite) throw Refused(std::string(c.exp) + ": the result " + par.name + " is not a finite number");
+    }
+}
+
+// After a failure: NaN in every output buffer, as much as the contract sizes it.
+template <typename T>
+void fill_outputs(const CallSite& c, const Parameter& par, T v) noexcept {
+    if constexpr (std::is_same_v<T, int>) {
+        // As a failed flash does: refused arguments leave no result from before.
+        if (par.rule == flashed_stream && !c.called) api::drop_result(v);
+    } else if constexpr (std::is_same_v<T, double**>) {
+        if (v && par.rule == rows_out) {
+            const int nc = c.components();
+            for (int j = 0; j < nc; ++j)
+                if (v[j]) std::fill(v[j], v[j] + nc, not_a_number);
+        }
+    } else if constexpr (std::is_same_v<T, double*>) {
+        if (!v) return;
+        if (par.rule == scalar_out) *v = not_a_number;
+        if (par.rule == vector_out) std::fill(v, v + kMaxComponents, not_a_number);
+        if (par.rule == points_out) std::fill(v, v + c.points(), not_a_number);
+    }
+}
+
+template <Id id, typename F, typename... A>
+void for_each_parameter([[maybe_unused]] F f, [[maybe_unused]] A... args) {
+    constexpr auto& pars = parameters<id>;
+    if constexpr (pars.size() > 0) {
+        static_assert(pars.size() == sizeof...(A), "parameter rules differ from the contract");
+        [&]<size_t... I>(std::index_sequence<I...>) { (f(pars[I], args), ...); }
+        (std::index_sequence_for<A...>{});
+    } else {
+        static_assert(!(std::is_pointer_v<A> || ...), "an export with pointer parameters needs its rules");
+    }
+}
+
+template <typename... A>
+CallSite call_site(const char* name, A... args) {
+    CallSite c{name};
+    if constexpr (sizeof...(A) > 0) {
+        const std::tuple<A...> all{args...};
+        if constexpr (std::is_same_v<std::tuple_element_t<0, std::tuple<A...>>, int>) c.stream = std::get<0>(all);
+        if constexpr (std::is_same_v<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>, int>)
+            c.max_points = std::get<sizeof...(A) - 1>(all);
+    }
+    return c;
 }
 
 template <Id id, typename R, typename... A>
@@ -90,13 +371,27 @@ R call(const char* name, A... args) noexcept {
         return failure<R>();
     } else {
         static_assert(std::is_same_v<decltype(function), R (*const)(A...)>, "signature differs from the contract");
+        CallSite c = call_site(name, args...);
         try {
-            return function(args...);
+            for_each_parameter<id>([&c](const Parameter& par, auto v) { check(c, par, v); }, args...);
+            c.called = true;
+            if constexpr (std::is_void_v<R>) {
+                return function(args...);
+            } else {
+                const R result = function(args...);
+                if constexpr (std::is_same_v<R, double>)
+                    if (!std::isfinite(result))
+                        throw Refused(std::string(name) + ": the result is not a finite number");
+                if constexpr (std::is_same_v<R, int>) c.written = result;
+                for_each_parameter<id>([&c](const Parameter& par, auto v) { require_finite(c, par, v); }, args...);
+                return result;
+            }
         } catch (const std::exception& e) {
             api::report(e.what());
         } catch (...) {
             api::report(name);
         }
+        for_each_parameter<id>([&c](const Parameter& par, auto v) { fill_outputs(c, par, v); }, args...);
         return failure<R>();
     }
 }

@@ -158,6 +158,10 @@ void report(const char* message) {
     lib().message = message;
 }
 
+void drop_result(int s) noexcept {
+    if (s >= 1 && s <= kMaxStreams) lib().streams[static_cast<size_t>(s - 1)].has_result = false;
+}
+
 // Streams and components
 
 int initS(int s) {
@@ -704,7 +708,10 @@ int PFLine(int s, int state, double fraction, double* t, double* p, int max_poin
 // Errors
 
 int getErrFlag() { return lib().error_flag ? 1 : 0; }
-void setErrFlag(int state) { lib().error_flag = state != 0; }
+void setErrFlag(int state) {
+    lib().error_flag = state != 0;
+    if (state == 0) lib().message.clear();  // a reset also forgets the message: ErrMsg is "" until the next failure
+}
 void defErrMsg(int state) { lib().error_dialog = state != 0; }
 char* ErrMsg() { return text(lib().message.c_str()); }
 

@@ -22,6 +22,9 @@ inline const Mixture methane_propane = {{1, 3}, {0.6, 0.4}};
 inline const Mixture methane_water = {{1, 19}, {0.3, 0.7}};
 inline const Mixture co2_butane = {{17, 4}, {0.5, 0.5}};
 
+// The contract's size of every composition and vector buffer.
+inline constexpr size_t kVectorSize = 50;
+
 inline void define(int stream, const Mixture& m) {
     ASSERT_EQ(initS(stream), 0);
     for (size_t i = 0; i < m.codes.size(); ++i) {
@@ -39,8 +42,9 @@ inline std::vector<double> composition(int stream, int phase) {
 }
 
 inline std::vector<double> fugacities(int stream, int state, double t, double p, std::vector<double> x) {
-    std::vector<double> f(x.size());
+    std::vector<double> f(kVectorSize);  // a failure writes NaN over the contract's 50
     EXPECT_EQ(StrFv(stream, state, t, p, x.data(), f.data()), 0) << ErrMsg();
+    f.resize(x.size());
     return f;
 }
 

@@ -1,0 +1,19 @@
+// The valid ranges of the exports' inputs; exports.cpp refuses anything
+// outside them before the model sees it.
+#pragma once
+
+namespace thl {
+
+// The lowest temperature that the component data (ideal-gas Cp) covers.
+inline constexpr double kMinTemperature = 50;    // K
+inline constexpr double kMaxTemperature = 3000;  // K
+// Below 1 Pa on purpose: dew pressures of heavy mixtures fall there (0.55 Pa
+// for a gas with n-decane at 200 K), and the model is sound down to the
+// ideal-gas limit.
+inline constexpr double kMinPressure = 1e-3;  // Pa
+inline constexpr double kMaxPressure = 1e9;   // Pa
+inline constexpr double kMaxInteraction = 1;  // |k_ij|
+// putKji takes k_ij as an integer in units of 1e-4.
+inline constexpr int kMaxInteractionUnits = 10000;
+
+}  // namespace thl
