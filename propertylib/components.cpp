@@ -1,5 +1,6 @@
 #include "propertylib/components.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -73,10 +74,14 @@ namespace {
 
 constexpr double kBreakTemperature = 1000;  // K, between the two ranges
 
+// Rows of the high-temperature table by component code, found once.
 const data::IdealGasCpHigh* high_range(const Component& c) {
-    for (const data::IdealGasCpHigh& row : data::ideal_gas_cp_high)
-        if (row.code == c.code) return &row;
-    return nullptr;
+    static const auto by_code = [] {
+        std::array<const data::IdealGasCpHigh*, std::size(table) + 1> rows{};
+        for (const data::IdealGasCpHigh& row : data::ideal_gas_cp_high) rows[static_cast<size_t>(row.code)] = &row;
+        return rows;
+    }();
+    return by_code[static_cast<size_t>(c.code)];
 }
 
 void check_range(const Component& c, double t) {
@@ -100,7 +105,8 @@ double high_cp(const double* a, double t) {
     return a[0] / (t * t) + a[1] / t + a[2] + t * (a[3] + t * (a[4] + t * (a[5] + t * a[6])));
 }
 double high_h(const double* a, double t) {
-    return -a[0] / t + a[1] * std::log(t) + t * (a[2] + t * (a[3] / 2 + t * (a[4] / 3 + t * (a[5] / 4 + t * a[6] / 5))));
+    return -a[0] / t + a[1] * std::log(t) +
+           t * (a[2] + t * (a[3] / 2 + t * (a[4] / 3 + t * (a[5] / 4 + t * a[6] / 5))));
 }
 double high_s(const double* a, double t) {
     return -a[0] / (2 * t * t) - a[1] / t + a[2] * std::log(t) +

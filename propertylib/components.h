@@ -31,7 +31,8 @@ const Component* find_component(int code);
 // The CAS number as an integer without dashes (74-82-8 -> 74828).
 int cas_number(const Component& c);
 
-// Ideal-gas integrals from t0 to t1 (std::domain_error outside the data's range): enthalpy in kJ/kmol, entropy (at constant pressure) in kJ/(kmol K).
+// Ideal-gas integrals from t0 to t1 (std::domain_error outside the data's range): enthalpy in kJ/kmol, entropy (at
+// constant pressure) in kJ/(kmol K).
 double ideal_gas_enthalpy(const Component& c, double t0, double t1);
 double ideal_gas_entropy(const Component& c, double t0, double t1);
 double ideal_gas_cp(const Component& c, double t);  // kJ/(kmol K)

@@ -74,7 +74,9 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
     s.three_roots = roots.count > 1 && vmin < vmax;
     auto log_ratio = [b](double v) { return std::log((v + delta1 * b) / (v + delta2 * b)); };
     // Reduced residual Gibbs energy at v, up to terms equal for every root.
-    auto gibbs = [&](double v) { return p * v / rt - std::log(p * (v - b) / rt) - a / (2 * sqrt2 * b * rt) * log_ratio(v); };
+    auto gibbs = [&](double v) {
+        return p * v / rt - std::log(p * (v - b) / rt) - a / (2 * sqrt2 * b * rt) * log_ratio(v);
+    };
     double v = vmax;
     if (root == Root::liquid || (root == Root::stable && s.three_roots && gibbs(vmin) < gibbs(vmax))) v = vmin;
     s.v_eos = v;
@@ -145,14 +147,16 @@ void PengRobinson::fugacity_derivatives(const double* x, const PhaseState& s, bo
         d.dt[i] = F_iT + 1 / t - vbar * dPdT / rt + c_[i] * p / (rt * t);
     }
     if (!with_composition) return;
+    // F_ij + 1 + (dP/dn_i)(dP/dn_j) / (RT dP/dV), the constants taken out.
+    const double cb = -g_B, cbb = -g_BB - Dt * f_BB, cdb = -f_B / t, ca = -2 * f / t, cp = 1 / (rt * dPdV);
     for (int i = 0; i < nc_; ++i) {
-        const double bi = b_[i];
+        const double bi = b_[i], di = Di[i], si = s_[i], pi = dPdn[i];
+        const double* mi = m_[i];
         for (int j = 0; j <= i; ++j) {
             const double bj = b_[j];
-            const double aij = m_[i][j] * s_[i] * s_[j];
-            const double F_ij = -g_B * (bi + bj) - g_BB * bi * bj - (Di[j] * bi + Di[i] * bj) / t * f_B -
-                                Dt * f_BB * bi * bj - 2 * aij / t * f;
-            d.dn[j][i] = d.dn[i][j] = F_ij + 1 + dPdn[i] * dPdn[j] / (rt * dPdV);
+            const double value = 1 + cb * (bi + bj) + cbb * bi * bj + cdb * (Di[j] * bi + di * bj) +
+                                 ca * mi[j] * si * s_[j] + cp * pi * dPdn[j];
+            d.dn[j][i] = d.dn[i][j] = value;
         }
     }
 }

@@ -107,8 +107,7 @@ int StrHvd(int s, int state, double t, double p, double* w, double* h, double* d
     *dt = e.eos->cp(e.x, e.state);
     *dp = e.state.v - t * d.dv_dt;
     for (int i = 0; i < e.nc; ++i)
-        dn[i] = ideal_gas_enthalpy(e.eos->component(i), kReferenceTemperature, t) -
-                kGasConstant * t * t * d.dt[i];
+        dn[i] = ideal_gas_enthalpy(e.eos->component(i), kReferenceTemperature, t) - kGasConstant * t * t * d.dt[i];
     return 0;
 }
 

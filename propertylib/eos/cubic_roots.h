@@ -6,8 +6,8 @@
 namespace thl::eos {
 
 struct VolumeRoots {
-    int count = 0;      // 1 to 3
-    double v[3] = {};   // ascending, all > b
+    int count = 0;     // 1 to 3
+    double v[3] = {};  // ascending, all > b
 };
 
 // rt = R T; every argument positive and finite.

@@ -214,11 +214,11 @@ struct LabelCase {
 
 TEST(PhaseLabels, SinglePhaseStatesHaveTheirKind) {
     std::vector<LabelCase> cases = {
-        {{{3}, {1.0}}, 350, 1e5, "vapour"},           // superheated propane, Z = 0.989
-        {{{19}, {1.0}}, 600, 1e5, "vapour"},          // steam
-        {{{3, 4}, {0.5, 0.5}}, 400, 0.1e5, "vapour"}, // C3/nC4
-        {{{5, 6}, {0.5, 0.5}}, 201, 1e-3, "vapour"},  // a gas of 3e-8 kg/m3
-        {{{3}, {1.0}}, 200, 1e5, "liquid"},           // subcooled propane
+        {{{3}, {1.0}}, 350, 1e5, "vapour"},            // superheated propane, Z = 0.989
+        {{{19}, {1.0}}, 600, 1e5, "vapour"},           // steam
+        {{{3, 4}, {0.5, 0.5}}, 400, 0.1e5, "vapour"},  // C3/nC4
+        {{{5, 6}, {0.5, 0.5}}, 201, 1e-3, "vapour"},   // a gas of 3e-8 kg/m3
+        {{{3}, {1.0}}, 200, 1e5, "liquid"},            // subcooled propane
         {{{19}, {1.0}}, 300, 1e5, "liquid"},
     };
     // Pure components at 1 bar, Tr from 0.90 to 0.995: above their normal boiling points.
