@@ -60,7 +60,11 @@ TEST(PengRobinson, PublishedCriticalCompressibilityAndAcentricFactor) {
         double x[1] = {1}, v = 0;
         const double tc = CompTc(code), pc = CompPc(code);
         ASSERT_EQ(StrVv(1, 1, tc, pc, x, &v), 0);
-        EXPECT_NEAR(pc * v / (1000 * gas_constant * tc), 0.3074, 3e-4);
+        // The paper's Z_c is that of the untranslated cubic: add back the
+        // published Peneloux-type translation, c = 0.50033 (R Tc / Pc)
+        // (0.25969 - Z_RA), Z_RA = 0.29056 - 0.08775 omega (Yamada, Gunn 1973).
+        const double c = 0.50033 * 1000 * gas_constant * tc / pc * (0.25969 - (0.29056 - 0.08775 * CompAc(code)));
+        EXPECT_NEAR(pc * (v + c) / (1000 * gas_constant * tc), 0.3074, 3e-4);
         EXPECT_NEAR(CompVP(code, 0.7 * tc) / (pc * std::pow(10.0, -1 - CompAc(code))), 1.0, 0.03);
     }
 }
