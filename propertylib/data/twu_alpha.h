@@ -1,6 +1,9 @@
-// Twu (1991) alpha parameters L, M, N for Peng-Robinson, by component code.
-// Only published values belong here; components without a row keep the
-// Peng-Robinson (1976) alpha.
+// Twu (1991) alpha parameters L, M, N for Peng-Robinson, by component code,
+// for the components that the Peng-Robinson (1976) alpha fits badly. Source:
+// I. H. Bell, M. Satyro, E. W. Lemmon, "Consistent Twu Parameters for More
+// than 2500 Pure Fluids from Critically Evaluated Experimental Data",
+// J. Chem. Eng. Data 63 (2018) 2402, supplementary table. Components without
+// a row keep the Peng-Robinson (1976) alpha.
 #pragma once
 
 namespace thl::data {
@@ -10,8 +13,10 @@ struct TwuParameters {
     double l, m, n;
 };
 
+// clang-format off
 inline constexpr TwuParameters twu_alpha[] = {
-    {0, 0, 0, 0},  // placeholder row: code 0 is no component
+    {19, 0.532354, 0.878018035, 1.491389211},  // water
 };
+// clang-format on
 
 }  // namespace thl::data
