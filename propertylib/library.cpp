@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "propertylib/api.h"
+#include "propertylib/data/kij_peng_robinson.h"
 #include "propertylib/flash.h"
 #include "propertylib/vectors.h"
 
@@ -184,8 +185,10 @@ int putCC(int s, int pos, int code) {
     if (pos > st.nc) {
         st.nc = pos;
         st.z[pos - 1] = 0;
-        for (int i = 0; i < kMaxComponents; ++i) st.kij[pos - 1][i] = st.kij[i][pos - 1] = 0;
     }
+    // The component's pairs take the table's k_ij (data/kij_peng_robinson.h).
+    for (int i = 0; i < kMaxComponents; ++i)
+        st.kij[pos - 1][i] = st.kij[i][pos - 1] = i < st.nc && i != pos - 1 ? data::published_kij(code, st.code[i]) : 0;
     st.defined = false;
     st.changed();
     return 0;
@@ -274,9 +277,15 @@ double getBIP(int s, int pos, int id) {
     return st.kij[i][j];
 }
 
-int loadSB(int s, int) {
-    stream_at(s);
-    return 0;  // no interaction parameters on file: none loaded, k_ij stay as set
+int loadSB(int s, int btype) {
+    Stream& st = stream_at(s);
+    if (btype != 0)
+        fail("interaction-parameter set " + std::to_string(btype) +
+             " is not available: only 0 (vapour-liquid, the Peng-Robinson k_ij table) is");
+    for (int i = 0; i < st.nc; ++i)
+        for (int j = 0; j < st.nc; ++j) st.kij[i][j] = i == j ? 0 : data::published_kij(st.code[i], st.code[j]);
+    st.changed();
+    return 0;
 }
 
 // Flashes
