@@ -76,18 +76,39 @@ double bracketed_root(const Pressure& eq) {
 
 VolumeRoots volume_roots(double rt, double a, double b, double p) {
     const Pressure eq{rt, a, b, p};
+    VolumeRoots roots;
+    auto keep = [&](double v) {
+        if (!polish(eq, v)) return;
+        for (int j = 0; j < roots.count; ++j)
+            if (std::fabs(roots.v[j] - v) <= 1e-9 * v) return;
+        roots.v[roots.count++] = v;
+    };
+    // The largest root from the closed forms in z = P v / RT, where it is of
+    // order 1 and accurate.
     const double A = a * p / (rt * rt), B = b * p / rt;
     double z[3];
     const int n = cubic_candidates(-(1 - B), A - 3 * B * B - 2 * B, -(A * B - B * B - B * B * B), z);
-    VolumeRoots roots;
-    for (int k = 0; k < n; ++k) {
-        double v = z[k] * rt / p;
-        if (!polish(eq, v)) continue;
-        bool known = false;
-        for (int j = 0; j < roots.count; ++j) known = known || std::fabs(roots.v[j] - v) <= 1e-9 * v;
-        if (!known) roots.v[roots.count++] = v;
+    double v_large = z[0] * rt / p;
+    for (int k = 1; k < n; ++k) v_large = std::max(v_large, z[k] * rt / p);
+    if (!polish(eq, v_large)) v_large = bracketed_root(eq);
+    keep(v_large);
+    // The others from the cubic in y = v / b,
+    //   B y^3 + (B - 1) y^2 + (a / (b RT) - 3 B - 2) y + (B + 1 - a / (b RT)) = 0,
+    // deflated by the large root from the constant term down (stable for
+    // the largest root): at low pressure the closed forms in z lose the small
+    // roots, which lie near z = B.
+    const double alpha = a / (b * rt);
+    const double c0 = B + 1 - alpha, c1 = alpha - 3 * B - 2, c2 = B - 1;
+    const double y1 = v_large / b;
+    const double q0 = -c0 / y1, q1 = (q0 - c1) / y1, q2 = (q1 - c2) / y1;
+    const double disc = q1 * q1 - 4 * q2 * q0;
+    if (disc >= 0 && q2 != 0) {
+        const double t = -(q1 + std::copysign(std::sqrt(disc), q1)) / 2;
+        if (t != 0) {
+            keep(t / q2 * b);
+            keep(q0 / t * b);
+        }
     }
-    if (roots.count == 0) roots.v[roots.count++] = bracketed_root(eq);
     // Ascending (at most three: insertion).
     for (int i = 1; i < roots.count; ++i)
         for (int j = i; j > 0 && roots.v[j - 1] > roots.v[j]; --j) std::swap(roots.v[j - 1], roots.v[j]);

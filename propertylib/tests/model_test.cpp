@@ -244,16 +244,30 @@ TEST(PhaseLabels, SinglePhaseStatesHaveTheirKind) {
     }
 }
 
-// At 1000 K and 0.01 Pa the cubic of isobutane/n-pentane has one root, the
-// ideal gas's (no root lies between b and 100 b), for either state.
+// Low pressures: at 1000 K and 0.01 Pa the cubic of isobutane/n-pentane has
+// one root, the ideal gas's (no root lies between b and 100 b), for either
+// state; at 201 K and 1e-3 Pa it has three, and the liquid state takes the
+// dense one, not the middle one: 0.0929683165374424 m3/kmol, found
+// independently by bisection of the pressure equation in exact rational
+// arithmetic (with the translation of eos/translation.cpp). The same in
+// every build.
 TEST(CubicRoots, OnlyRealRootsAboveBAreReturned) {
     define(1, {{5, 6}, {0.5, 0.1}});
     double w[2] = {0.5, 0.1};
-    for (int state : {1, 2}) {
-        for (const std::array<double, 2>& tp : {std::array<double, 2>{1000, 1e-2}, std::array<double, 2>{201, 1e-3}}) {
-            double v = 0;
-            ASSERT_EQ(StrVv(1, state, tp[0], tp[1], w, &v), 0) << ErrMsg();
-            EXPECT_NEAR(tp[1] * v / (1000 * gas_constant * tp[0]), 1.0, 1e-9);
+    struct Case {
+        int state;
+        double t, p;
+        bool gas;
+    };
+    for (const Case& c :
+         {Case{1, 1000, 1e-2, true}, Case{2, 1000, 1e-2, true}, Case{1, 201, 1e-3, true}, Case{2, 201, 1e-3, false}}) {
+        SCOPED_TRACE(::testing::Message() << "state " << c.state << " at " << c.t << " K, " << c.p << " Pa");
+        double v = 0;
+        ASSERT_EQ(StrVv(1, c.state, c.t, c.p, w, &v), 0) << ErrMsg();
+        if (c.gas) {
+            EXPECT_NEAR(c.p * v / (1000 * gas_constant * c.t), 1.0, 1e-9);
+        } else {
+            EXPECT_NEAR(v / 0.0929683165374424, 1.0, 1e-10);
         }
     }
 }
