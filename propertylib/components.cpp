@@ -1,8 +1,13 @@
 #include "propertylib/components.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
 
 #include "propertylib/constants.h"
+#include "propertylib/data/ideal_gas_cp_high.h"
 
 namespace thl {
 namespace {
@@ -14,7 +19,10 @@ namespace {
 // (section C, 50-1000 K). Pc is converted from bar to Pa, Vc from cm3/mol to
 // m3/kmol. The first four rows and nitrogen, carbon dioxide and water are
 // the validation set and must keep these values exactly.
-// CO2's normal boiling point is its sublimation point at 1 atm.
+// CO2's normal boiling point is its sublimation point at 1 atm. Hydrogen
+// sulfide's acentric factor is 0.1005, that of the reference equation of
+// state of E. W. Lemmon, R. Span, J. Chem. Eng. Data 51 (2006) 785 (Poling
+// et al. list 0.090, which puts its vapour pressure too high).
 
 // clang-format off
 constexpr Component table[] = {
@@ -36,7 +44,7 @@ constexpr Component table[] = {
     {15, "hydrogen",        "H2",     "1333-74-0", 2.016,   33.19,  13.13e5,  -0.216, 64.147e-3,  20.27,  {2.883,  3.681e-3,  -0.772e-5, 0.692e-8,   -0.213e-11}},
     {16, "carbon monoxide", "CO",     "630-08-0",  28.010,  132.85, 34.94e5,  0.045,  93.10e-3,   81.66,  {3.912,  -3.913e-3, 1.182e-5,  -1.302e-8,  0.515e-11}},
     {17, "carbon dioxide",  "CO2",    "124-38-9",  44.010,  304.12, 73.74e5,  0.225,  94.07e-3,   194.67, {3.259,  1.356e-3,  1.502e-5,  -2.374e-8,  1.056e-11}},
-    {18, "hydrogen sulfide","H2S",    "7783-06-4", 34.082,  373.40, 89.63e5,  0.090,  98.0e-3,    212.84, {4.266,  -3.438e-3, 1.319e-5,  -1.331e-8,  0.488e-11}},
+    {18, "hydrogen sulfide","H2S",    "7783-06-4", 34.082,  373.40, 89.63e5,  0.1005, 98.0e-3,    212.84, {4.266,  -3.438e-3, 1.319e-5,  -1.331e-8,  0.488e-11}},
     {19, "water",           "H2O",    "7732-18-5", 18.015,  647.14, 220.64e5, 0.344,  55.95e-3,   373.15, {4.395,  -4.186e-3, 1.405e-5,  -1.564e-8,  0.632e-11}},
     {20, "methanol",        "CH4O",   "67-56-1",   32.042,  512.64, 80.97e5,  0.565,  118.0e-3,   337.69, {4.714,  -6.986e-3, 4.211e-5,  -4.443e-8,  1.535e-11}},
     {21, "ethylene",        "C2H4",   "74-85-1",   28.054,  282.34, 50.41e5,  0.087,  131.1e-3,   169.42, {4.221,  -8.782e-3, 5.795e-5,  -6.729e-8,  2.511e-11}},
@@ -62,25 +70,74 @@ int cas_number(const Component& c) {
     return n;
 }
 
+namespace {
+
+constexpr double kBreakTemperature = 1000;  // K, between the two ranges
+
+// Rows of the high-temperature table by component code, found once.
+const data::IdealGasCpHigh* high_range(const Component& c) {
+    static const auto by_code = [] {
+        std::array<const data::IdealGasCpHigh*, std::size(table) + 1> rows{};
+        for (const data::IdealGasCpHigh& row : data::ideal_gas_cp_high) rows[static_cast<size_t>(row.code)] = &row;
+        return rows;
+    }();
+    return by_code[static_cast<size_t>(c.code)];
+}
+
+void check_range(const Component& c, double t) {
+    const double t_max = ideal_gas_t_max(c);
+    if (t >= kIdealGasTMin && t <= t_max) return;
+    char text[200];
+    std::snprintf(text, sizeof text, "the ideal-gas data of %s hold from %g K to %g K, not at T = %.6g K", c.name,
+                  kIdealGasTMin, t_max, t);
+    throw std::domain_error(text);
+}
+
+// Cp/R of the low range and its integrals H/R, S/R (antiderivatives).
+double low_cp(const double* a, double t) { return a[0] + t * (a[1] + t * (a[2] + t * (a[3] + t * a[4]))); }
+double low_h(const double* a, double t) {
+    return t * (a[0] + t * (a[1] / 2 + t * (a[2] / 3 + t * (a[3] / 4 + t * a[4] / 5))));
+}
+double low_s(const double* a, double t) {
+    return a[0] * std::log(t) + t * (a[1] + t * (a[2] / 2 + t * (a[3] / 3 + t * a[4] / 4)));
+}
+double high_cp(const double* a, double t) {
+    return a[0] / (t * t) + a[1] / t + a[2] + t * (a[3] + t * (a[4] + t * (a[5] + t * a[6])));
+}
+double high_h(const double* a, double t) {
+    return -a[0] / t + a[1] * std::log(t) +
+           t * (a[2] + t * (a[3] / 2 + t * (a[4] / 3 + t * (a[5] / 4 + t * a[6] / 5))));
+}
+double high_s(const double* a, double t) {
+    return -a[0] / (2 * t * t) - a[1] / t + a[2] * std::log(t) +
+           t * (a[3] + t * (a[4] / 2 + t * (a[5] / 3 + t * a[6] / 4)));
+}
+
+// Integral from t0 to t1 of the two-range Cp (or Cp/T), continuous in H and S.
+template <typename Low, typename High>
+double integral(const Component& c, double t0, double t1, Low low, High high) {
+    check_range(c, t0);
+    check_range(c, t1);
+    const data::IdealGasCpHigh* hi = high_range(c);
+    auto antiderivative = [&](double t) {
+        if (t <= kBreakTemperature || !hi) return low(c.cp, t);
+        return low(c.cp, kBreakTemperature) + high(hi->a, t) - high(hi->a, kBreakTemperature);
+    };
+    return kGasConstant * (antiderivative(t1) - antiderivative(t0));
+}
+
+}  // namespace
+
+double ideal_gas_t_max(const Component& c) { return high_range(c) ? 3000.0 : kBreakTemperature; }
+
 double ideal_gas_cp(const Component& c, double t) {
-    const double* a = c.cp;
-    return kGasConstant * (a[0] + t * (a[1] + t * (a[2] + t * (a[3] + t * a[4]))));
+    check_range(c, t);
+    const data::IdealGasCpHigh* hi = high_range(c);
+    return kGasConstant * (t > kBreakTemperature && hi ? high_cp(hi->a, t) : low_cp(c.cp, t));
 }
 
-double ideal_gas_enthalpy(const Component& c, double t0, double t1) {
-    const double* a = c.cp;
-    auto antiderivative = [a](double t) {
-        return t * (a[0] + t * (a[1] / 2 + t * (a[2] / 3 + t * (a[3] / 4 + t * a[4] / 5))));
-    };
-    return kGasConstant * (antiderivative(t1) - antiderivative(t0));
-}
+double ideal_gas_enthalpy(const Component& c, double t0, double t1) { return integral(c, t0, t1, low_h, high_h); }
 
-double ideal_gas_entropy(const Component& c, double t0, double t1) {
-    const double* a = c.cp;
-    auto antiderivative = [a](double t) {
-        return a[0] * std::log(t) + t * (a[1] + t * (a[2] / 2 + t * (a[3] / 3 + t * a[4] / 4)));
-    };
-    return kGasConstant * (antiderivative(t1) - antiderivative(t0));
-}
+double ideal_gas_entropy(const Component& c, double t0, double t1) { return integral(c, t0, t1, low_s, high_s); }
 
 }  // namespace thl

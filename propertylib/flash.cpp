@@ -74,14 +74,9 @@ void split(int nc, const double* z, const double* k, double beta, double* x, dou
     }
 }
 
-// Li's pseudo-critical temperature: the boundary between vapour-like and
-// liquid-like for a phase whose cubic has a single root.
+// The one phase-label rule of the model (eos/phase_kind.h).
 bool vapour_like(const PengRobinson& eos, const double* x, const PhaseState& s) {
-    if (s.three_roots) return s.largest_root;
-    double sv = 0, tpc = 0;
-    for (int i = 0; i < eos.size(); ++i) sv += x[i] * eos.component(i).vc;
-    for (int i = 0; i < eos.size(); ++i) tpc += x[i] * eos.component(i).vc / sv * eos.component(i).tc;
-    return s.t >= tpc;
+    return classify_phase(eos, s, x) == PhaseKind::vapour;
 }
 
 Equilibrium single_phase(const PengRobinson& eos, const double* z, const PhaseState& s) {

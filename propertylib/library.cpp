@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "propertylib/api.h"
+#include "propertylib/data/kij_peng_robinson.h"
 #include "propertylib/flash.h"
+#include "propertylib/vectors.h"
 
 namespace thl::api {
 namespace {
@@ -187,8 +189,10 @@ int putCC(int s, int pos, int code) {
     if (pos > st.nc) {
         st.nc = pos;
         st.z[pos - 1] = 0;
-        for (int i = 0; i < kMaxComponents; ++i) st.kij[pos - 1][i] = st.kij[i][pos - 1] = 0;
     }
+    // The component's pairs take the table's k_ij (data/kij_peng_robinson.h).
+    for (int i = 0; i < kMaxComponents; ++i)
+        st.kij[pos - 1][i] = st.kij[i][pos - 1] = i < st.nc && i != pos - 1 ? data::published_kij(code, st.code[i]) : 0;
     st.defined = false;
     st.changed();
     return 0;
@@ -277,9 +281,15 @@ double getBIP(int s, int pos, int id) {
     return st.kij[i][j];
 }
 
-int loadSB(int s, int) {
-    stream_at(s);
-    return 0;  // no interaction parameters on file: none loaded, k_ij stay as set
+int loadSB(int s, int btype) {
+    Stream& st = stream_at(s);
+    if (btype != 0)
+        fail("interaction-parameter set " + std::to_string(btype) +
+             " is not available: only 0 (vapour-liquid, the Peng-Robinson k_ij table) is");
+    for (int i = 0; i < st.nc; ++i)
+        for (int j = 0; j < st.nc; ++j) st.kij[i][j] = i == j ? 0 : data::published_kij(st.code[i], st.code[j]);
+    st.changed();
+    return 0;
 }
 
 // Flashes
@@ -515,141 +525,11 @@ double CompLD(int code, double t) {
     return c.molar_mass / (saturated(c, t, eos).second.v * 1000);
 }
 
-// Phase vectors
-
-namespace {
-
-Root root_of(int state) {
-    if (state != 1 && state != 2) fail("state " + std::to_string(state) + " is not 1 (vapour) or 2 (liquid)");
-    return state == 1 ? Root::vapour : Root::liquid;
-}
-
-// Mixture evaluation at (t, p) for a worksheet composition, normalised.
-struct Evaluation {
-    PengRobinson* eos;
-    int nc;
-    Root root;
-    double t, p;
-    double x[kMaxComponents];
-
-    Evaluation(int s, int state, double t_, double p_, const double* w) : root(root_of(state)), t(t_), p(p_) {
-        Stream& st = ready(s);
-        eos = &st.eos;
-        nc = st.nc;
-        if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p))
-            fail("properties need a positive temperature and pressure, got T = " + str(t) + " K, P = " + str(p) +
-                 " Pa");
-        if (!w) fail("no composition given");
-        double sum = 0;
-        for (int i = 0; i < nc; ++i) {
-            if (!(w[i] >= 0) || !std::isfinite(w[i])) fail("composition " + str(w[i]) + " is not 0 or more");
-            sum += w[i];
-        }
-        if (!(sum > 0)) fail("the composition has no positive element");
-        for (int i = 0; i < nc; ++i) x[i] = w[i] / sum;
-    }
-
-    PhaseState at(const double* comp, double tt, double pp, double* lnphi) const {
-        eos->set_temperature(tt);
-        return eos->evaluate(comp, pp, root, lnphi);
-    }
-    double h(const double* comp, double tt, double pp) const { return eos->enthalpy(comp, at(comp, tt, pp, nullptr)); }
-    double s(const double* comp, double tt, double pp) const { return eos->entropy(comp, at(comp, tt, pp, nullptr)); }
-    double v(const double* comp, double tt, double pp) const { return at(comp, tt, pp, nullptr).v * 1000; }
-
-    // Property derivatives by central differences: T and P steps of 1e-5
-    // relative; mole-number steps of 1e-5 (one-sided for absent components).
-    template <typename F>
-    void derivatives(F f, double* value, double* dt, double* dp, double* dn) const {
-        *value = f(x, t, p);
-        const double ht = t * 1e-5, hp = p * 1e-5;
-        *dt = (f(x, t + ht, p) - f(x, t - ht, p)) / (2 * ht);
-        *dp = (f(x, t, p + hp) - f(x, t, p - hp)) / (2 * hp);
-        // Partial molar property d(n f)/dn_j at n = 1 mol in total.
-        for (int j = 0; j < nc; ++j) {
-            const double h = 1e-5;
-            const double lo = x[j] > 2 * h ? h : 0;
-            auto total = [&](double dnj) {
-                double comp[kMaxComponents];
-                const double n = 1 + dnj;
-                for (int i = 0; i < nc; ++i) comp[i] = (x[i] + (i == j ? dnj : 0)) / n;
-                return n * f(comp, t, p);
-            };
-            dn[j] = (total(h) - total(-lo)) / (h + lo);
-        }
-    }
-};
-
-}  // namespace
-
-int StrFv(int s, int state, double t, double p, double* w, double* f) {
-    const Evaluation e(s, state, t, p, w);
-    double lnphi[kMaxComponents];
-    e.at(e.x, t, p, lnphi);
-    for (int i = 0; i < e.nc; ++i) f[i] = e.x[i] * std::exp(lnphi[i]) * p;
-    return 0;
-}
-
-int StrFvd(int s, int state, double t, double p, double* w, double* f, double* dt, double* dp, double** dn) {
-    const Evaluation e(s, state, t, p, w);
-    const int nc = e.nc;
-    double lnphi[kMaxComponents], up[kMaxComponents], down[kMaxComponents];
-    e.at(e.x, t, p, lnphi);
-    for (int i = 0; i < nc; ++i) f[i] = e.x[i] * std::exp(lnphi[i]) * p;
-    const double ht = t * 1e-5, hp = p * 1e-5;
-    e.at(e.x, t + ht, p, up);
-    e.at(e.x, t - ht, p, down);
-    for (int i = 0; i < nc; ++i) dt[i] = (up[i] - down[i]) / (2 * ht);
-    e.at(e.x, t, p + hp, up);
-    e.at(e.x, t, p - hp, down);
-    for (int i = 0; i < nc; ++i) dp[i] = (up[i] - down[i]) / (2 * hp);
-    // Row j: d ln(phi_i) / d n_j at n = 1 mol in total.
-    for (int j = 0; j < nc; ++j) {
-        const double h = 1e-5, lo = e.x[j] > 2 * h ? h : 0;
-        double comp[kMaxComponents];
-        for (int i = 0; i < nc; ++i) comp[i] = (e.x[i] + (i == j ? h : 0)) / (1 + h);
-        e.at(comp, t, p, up);
-        for (int i = 0; i < nc; ++i) comp[i] = (e.x[i] - (i == j ? lo : 0)) / (1 - lo);
-        e.at(comp, t, p, down);
-        for (int i = 0; i < nc; ++i) dn[j][i] = (up[i] - down[i]) / (h + lo);
-    }
-    return 0;
-}
-
-int StrHv(int s, int state, double t, double p, double* w, double* h) {
-    const Evaluation e(s, state, t, p, w);
-    *h = e.h(e.x, t, p);
-    return 0;
-}
-
-int StrSv(int s, int state, double t, double p, double* w, double* value) {
-    const Evaluation e(s, state, t, p, w);
-    *value = e.s(e.x, t, p);
-    return 0;
-}
-
-int StrVv(int s, int state, double t, double p, double* w, double* v) {
-    const Evaluation e(s, state, t, p, w);
-    *v = e.v(e.x, t, p);
-    return 0;
-}
-
-int StrHvd(int s, int state, double t, double p, double* w, double* h, double* dt, double* dp, double* dn) {
-    const Evaluation e(s, state, t, p, w);
-    e.derivatives([&e](const double* c, double tt, double pp) { return e.h(c, tt, pp); }, h, dt, dp, dn);
-    return 0;
-}
-
-int StrSvd(int s, int state, double t, double p, double* w, double* value, double* dt, double* dp, double* dn) {
-    const Evaluation e(s, state, t, p, w);
-    e.derivatives([&e](const double* c, double tt, double pp) { return e.s(c, tt, pp); }, value, dt, dp, dn);
-    return 0;
-}
-
-int StrVvd(int s, int state, double t, double p, double* w, double* v, double* dt, double* dp, double* dn) {
-    const Evaluation e(s, state, t, p, w);
-    e.derivatives([&e](const double* c, double tt, double pp) { return e.v(c, tt, pp); }, v, dt, dp, dn);
-    return 0;
+// The model of a stream for the phase vectors (vectors.cpp).
+PengRobinson& stream_model(int s, int* nc) {
+    Stream& st = ready(s);
+    *nc = st.nc;
+    return st.eos;
 }
 
 // Phase envelope

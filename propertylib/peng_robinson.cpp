@@ -3,45 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "propertylib/eos/alpha.h"
+#include "propertylib/eos/cubic_roots.h"
+#include "propertylib/eos/translation.h"
 
 namespace thl {
 namespace {
 
 constexpr double sqrt2 = 1.4142135623730951;
-
-// Real roots of z^3 + c2 z^2 + c1 z + c0, ascending; returns their count (1 or 3).
-int cubic_roots(double c2, double c1, double c0, double* roots) {
-    const double q = (c2 * c2 - 3 * c1) / 9;
-    const double r = (2 * c2 * c2 * c2 - 9 * c2 * c1 + 27 * c0) / 54;
-    int n;
-    if (r * r < q * q * q) {
-        const double theta = std::acos(std::clamp(r / std::sqrt(q * q * q), -1.0, 1.0));
-        const double f = -2 * std::sqrt(q);
-        roots[0] = f * std::cos(theta / 3) - c2 / 3;
-        roots[1] = f * std::cos((theta + 2 * std::numbers::pi) / 3) - c2 / 3;
-        roots[2] = f * std::cos((theta - 2 * std::numbers::pi) / 3) - c2 / 3;
-        std::sort(roots, roots + 3);
-        n = 3;
-    } else {
-        const double a = -std::copysign(std::cbrt(std::fabs(r) + std::sqrt(r * r - q * q * q)), r);
-        const double b = a == 0 ? 0 : q / a;
-        roots[0] = a + b - c2 / 3;
-        n = 1;
-    }
-    // Newton polishing: the closed forms lose digits when roots nearly coincide.
-    for (int k = 0; k < n; ++k) {
-        double z = roots[k];
-        for (int it = 0; it < 3; ++it) {
-            const double f = ((z + c2) * z + c1) * z + c0;
-            const double df = (3 * z + 2 * c2) * z + c1;
-            if (df == 0) break;
-            z -= f / df;
-        }
-        roots[k] = z;
-    }
-    return n;
-}
+constexpr double delta1 = 1 + sqrt2, delta2 = 1 - sqrt2;
 
 }  // namespace
 
@@ -53,7 +24,7 @@ void PengRobinson::setup(int nc, const Component* const* components, const doubl
         const double rt = kGasConstant * c.tc;
         ac_[i] = 0.457235528921382 * rt * rt / c.pc;  // the paper's 0.45724 and 0.07780 to full precision
         b_[i] = 0.0777960739038885 * rt / c.pc;
-        kappa_[i] = 0.37464 + (1.54226 - 0.26992 * c.omega) * c.omega;
+        c_[i] = eos::volume_translation(c);
         for (int j = 0; j < nc; ++j) m_[i][j] = 1 - kij[i][j];
     }
     t_ = -1;
@@ -63,13 +34,12 @@ void PengRobinson::set_temperature(double t) {
     if (t == t_) return;
     t_ = t;
     for (int i = 0; i < nc_; ++i) {
-        // sqrt(a_i) = sqrt(ac) (1 + kappa (1 - sqrt(T/Tc))) is linear in sqrt(T).
-        const double tc = comp_[i]->tc;
-        const double sac = std::sqrt(ac_[i]);
-        const double u = std::sqrt(t / tc);
-        s_[i] = sac * (1 + kappa_[i] * (1 - u));
-        ds_[i] = -sac * kappa_[i] / (2 * std::sqrt(t * tc));
-        d2s_[i] = sac * kappa_[i] / (4 * t * std::sqrt(t * tc));
+        const eos::AlphaValue al = eos::alpha_of(*comp_[i])(t);
+        // sqrt(a_i) and its derivatives from alpha's.
+        const double sac = std::sqrt(ac_[i]), r = std::sqrt(al.alpha);
+        s_[i] = sac * r;
+        ds_[i] = sac * al.dalpha / (2 * r);
+        d2s_[i] = sac * (al.d2alpha / (2 * r) - al.dalpha * al.dalpha / (4 * r * al.alpha));
     }
 }
 
@@ -78,7 +48,7 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
     s.t = t_;
     s.p = p;
     double q[kMaxComponents];  // sum_j m_ij x_j s_j
-    double a = 0, da = 0, d2a = 0, b = 0;
+    double a = 0, da = 0, d2a = 0, b = 0, c = 0;
     for (int i = 0; i < nc_; ++i) {
         double qi = 0, ri = 0;
         for (int j = 0; j < nc_; ++j) {
@@ -90,72 +60,131 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
         da += 2 * x[i] * ds_[i] * qi;
         d2a += 2 * x[i] * (d2s_[i] * qi + ds_[i] * ri);
         b += x[i] * b_[i];
+        c += x[i] * c_[i];
     }
     s.a = a;
     s.da = da;
     s.d2a = d2a;
     s.b = b;
+    s.c = c;
 
     const double rt = kGasConstant * t_;
-    const double A = a * p / (rt * rt);
-    const double B = b * p / rt;
-    double roots[3];
-    const int n = cubic_roots(-(1 - B), A - 3 * B * B - 2 * B, -(A * B - B * B - B * B * B), roots);
-    double zmax = roots[n - 1];
-    double zmin = zmax;
-    for (int k = 0; k < n; ++k)
-        if (roots[k] > B) {
-            zmin = roots[k];
-            break;
-        }
-    s.three_roots = n == 3 && zmin < zmax;
-    auto log_ratio = [B](double z) { return std::log((z + (1 + sqrt2) * B) / (z + (1 - sqrt2) * B)); };
-    const double c = A / (2 * sqrt2 * B);
-    double z = zmax;
-    if (root == Root::liquid) {
-        z = zmin;
-    } else if (root == Root::stable && s.three_roots) {
-        // Lower reduced Gibbs energy G_res/RT = z - 1 - ln(z - B) - c ln(...).
-        auto g = [&](double zz) { return zz - 1 - std::log(zz - B) - c * log_ratio(zz); };
-        if (g(zmin) < g(zmax)) z = zmin;
-    }
-    s.z = z;
-    s.largest_root = z == zmax;
-    s.v = z * rt / p;
+    const eos::VolumeRoots roots = eos::volume_roots(rt, a, b, p);
+    const double vmax = roots.v[roots.count - 1], vmin = roots.v[0];
+    s.three_roots = roots.count > 1 && vmin < vmax;
+    auto log_ratio = [b](double v) { return std::log((v + delta1 * b) / (v + delta2 * b)); };
+    // Reduced residual Gibbs energy at v, up to terms equal for every root.
+    auto gibbs = [&](double v) {
+        return p * v / rt - std::log(p * (v - b) / rt) - a / (2 * sqrt2 * b * rt) * log_ratio(v);
+    };
+    double v = vmax;
+    if (root == Root::liquid || (root == Root::stable && s.three_roots && gibbs(vmin) < gibbs(vmax))) v = vmin;
+    s.v_eos = v;
+    s.v = v - c;
+    s.z = p * s.v / rt;
+    s.largest_root = v == vmax;
+    s.kind = phase_kind_of_volume(v, b);
 
     if (lnphi) {
-        const double l = log_ratio(z);
-        const double lzb = std::log(z - B);
+        const double l = log_ratio(v);
+        const double lzb = std::log(p * (v - b) / rt);
+        const double zeos = p * v / rt;
+        const double ca = a / (2 * sqrt2 * b * rt);
         for (int i = 0; i < nc_; ++i) {
             const double bi = b_[i] / b;
-            lnphi[i] = bi * (z - 1) - lzb - c * (2 * s_[i] * q[i] / a - bi) * l;
+            lnphi[i] = bi * (zeos - 1) - lzb - ca * (2 * s_[i] * q[i] / a - bi) * l - c_[i] * p / rt;
         }
     }
     return s;
 }
 
-double PengRobinson::log_term(const PhaseState& s) const {
-    return std::log((s.v + (1 + sqrt2) * s.b) / (s.v + (1 - sqrt2) * s.b));
+// Michelsen and Mollerup, "Thermodynamic Models: Fundamentals and
+// Computational Aspects" (2nd ed., 2007), chapter 3: the reduced residual
+// Helmholtz energy F = -n g(V, B) - (D(T) / T) f(V, B) of a cubic, with
+// g = ln(1 - B/V), f = ln((V + d1 B) / (V + d2 B)) / (R B (d1 - d2)),
+// B = n b, D = n^2 a, and ln phi_i = dF/dn_i - ln Z. Evaluated at n = 1 mol.
+void PengRobinson::fugacity_derivatives(const double* x, const PhaseState& s, bool with_composition,
+                                        FugacityDerivatives& d) const {
+    const double t = s.t, p = s.p, V = s.v_eos, B = s.b, D = s.a, DT = s.da, R = kGasConstant;
+    const double rt = R * t;
+    const double vb = V - B, w1 = V + delta1 * B, w2 = V + delta2 * B;
+    // g and f with their V and B derivatives.
+    const double g_V = 1 / vb - 1 / V, g_B = -1 / vb, g_VV = -1 / (vb * vb) + 1 / (V * V);
+    const double g_BB = -1 / (vb * vb), g_VB = 1 / (vb * vb);
+    const double f = std::log(w1 / w2) / (R * B * (delta1 - delta2));
+    const double f_V = -1 / (R * w1 * w2);
+    const double f_B = -(f + V * f_V) / B;
+    const double f_VV = -f_V * (1 / w1 + 1 / w2);
+    const double f_VB = -(2 * f_V + V * f_VV) / B;
+    const double f_BB = -(2 * f_B + V * f_VB) / B;
+    const double Dt = D / t, Dt_T = DT / t - D / (t * t);
+
+    // D_i = 2 sum_j x_j a_ij and its T derivative.
+    double Di[kMaxComponents], DiT[kMaxComponents];
+    for (int i = 0; i < nc_; ++i) {
+        double qi = 0, ri = 0;
+        for (int j = 0; j < nc_; ++j) {
+            qi += m_[i][j] * x[j] * s_[j];
+            ri += m_[i][j] * x[j] * ds_[j];
+        }
+        Di[i] = 2 * s_[i] * qi;
+        DiT[i] = 2 * (ds_[i] * qi + s_[i] * ri);
+    }
+    const double F_VV = -g_VV - Dt * f_VV, F_VT = -f_V * Dt_T;
+    const double dPdV = rt * (-F_VV - 1 / (V * V));
+    const double dPdT = p / t + rt * (-F_VT);
+    d.dv_dp = 1 / dPdV;
+    d.dv_dt = -dPdT / dPdV;
+    double dPdn[kMaxComponents];
+    for (int i = 0; i < nc_; ++i) {
+        const double bi = b_[i];
+        const double F_Vi = -g_V - g_VB * bi - Di[i] / t * f_V - Dt * f_VB * bi;
+        const double F_iT = -f_B * Dt_T * bi - f * (DiT[i] / t - Di[i] / (t * t));
+        dPdn[i] = rt * (-F_Vi + 1 / V);
+        const double vbar = -dPdn[i] / dPdV;
+        d.vbar[i] = vbar - c_[i];
+        d.dp[i] = vbar / rt - 1 / p - c_[i] / rt;
+        d.dt[i] = F_iT + 1 / t - vbar * dPdT / rt + c_[i] * p / (rt * t);
+    }
+    if (!with_composition) return;
+    // F_ij + 1 + (dP/dn_i)(dP/dn_j) / (RT dP/dV), the constants taken out.
+    const double cb = -g_B, cbb = -g_BB - Dt * f_BB, cdb = -f_B / t, ca = -2 * f / t, cp = 1 / (rt * dPdV);
+    for (int i = 0; i < nc_; ++i) {
+        const double bi = b_[i], di = Di[i], si = s_[i], pi = dPdn[i];
+        const double* mi = m_[i];
+        for (int j = 0; j <= i; ++j) {
+            const double bj = b_[j];
+            const double value = 1 + cb * (bi + bj) + cbb * bi * bj + cdb * (Di[j] * bi + di * bj) +
+                                 ca * mi[j] * si * s_[j] + cp * pi * dPdn[j];
+            d.dn[j][i] = d.dn[i][j] = value;
+        }
+    }
 }
 
+double PengRobinson::log_term(const PhaseState& s) const {
+    return std::log((s.v_eos + delta1 * s.b) / (s.v_eos + delta2 * s.b));
+}
+
+// With the translation, H shifts by -P c and S not: RT (z - 1) with the
+// translated z carries it.
 double PengRobinson::enthalpy_departure(const PhaseState& s) const {
     return kGasConstant * s.t * (s.z - 1) + (s.t * s.da - s.a) / (2 * sqrt2 * s.b) * log_term(s);
 }
 
 double PengRobinson::entropy_departure(const PhaseState& s) const {
-    const double B = s.b * s.p / (kGasConstant * s.t);
-    return kGasConstant * std::log(s.z - B) + s.da / (2 * sqrt2 * s.b) * log_term(s);
+    return kGasConstant * std::log(s.p * (s.v_eos - s.b) / (kGasConstant * s.t)) +
+           s.da / (2 * sqrt2 * s.b) * log_term(s);
 }
 
 double PengRobinson::cv_departure(const PhaseState& s) const { return s.t * s.d2a / (2 * sqrt2 * s.b) * log_term(s); }
 
 double PengRobinson::dp_dt(const PhaseState& s) const {
-    const double v = s.v, b = s.b;
+    const double v = s.v_eos, b = s.b;
     return kGasConstant / (v - b) - s.da / (v * v + 2 * b * v - b * b);
 }
 
 double PengRobinson::dp_dv(const PhaseState& s) const {
-    const double v = s.v, b = s.b;
+    const double v = s.v_eos, b = s.b;
     const double d = v * v + 2 * b * v - b * b;
     return -kGasConstant * s.t / ((v - b) * (v - b)) + 2 * s.a * (v + b) / (d * d);
 }
@@ -214,7 +243,7 @@ double PengRobinson::saturation_pressure(const Component& c, double t) {
         const PhaseState sv = eos.evaluate(x, p, Root::vapour, &lv);
         if (!sv.three_roots) {
             // One root only: move P toward the region where both roots exist.
-            p *= sv.z > 0.3 ? 1.1 : 0.9;
+            p *= sv.kind == PhaseKind::vapour ? 1.1 : 0.9;
             continue;
         }
         const PhaseState sl = eos.evaluate(x, p, Root::liquid, &ll);

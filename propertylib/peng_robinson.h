@@ -1,12 +1,16 @@
-// Peng-Robinson (1976) equation of state with van der Waals one-fluid mixing
-// rules: a = sum_ij x_i x_j (1 - k_ij) sqrt(a_i a_j), b = sum_i x_i b_i.
-// Internally per mol in SI units (Pa, m3/mol, J/mol), which equals kJ/kmol.
+// Peng-Robinson (1976) equation of state, composed of small parts in eos/:
+// an alpha function per component, the van der Waals one-fluid mixing rule
+// a = sum_ij x_i x_j (1 - k_ij) sqrt(a_i a_j), b = sum_i x_i b_i, a constant
+// volume translation per component (v = v_eos - sum x_i c_i) and the verified
+// roots of the cubic. Internally per mol in SI units (Pa, m3/mol, J/mol),
+// which equals kJ/kmol.
 #pragma once
 
 #include <array>
 
 #include "propertylib/components.h"
 #include "propertylib/constants.h"
+#include "propertylib/eos/phase_kind.h"
 
 namespace thl {
 
@@ -19,12 +23,24 @@ enum class Root { vapour, liquid, stable };
 // Mixture parameters and the chosen root at (T, P, x).
 struct PhaseState {
     double t = 0, p = 0;
-    double z = 0;                   // compressibility factor
-    double v = 0;                   // m3/mol
+    double z = 0;                   // compressibility factor P v / RT (translated volume)
+    double v = 0;                   // m3/mol, translated
+    double v_eos = 0;               // m3/mol, the cubic's own root: v + c
+    double c = 0;                   // m3/mol, the mixture's volume translation
     double a = 0, da = 0, d2a = 0;  // a(T) and its T derivatives
     double b = 0;
     bool largest_root = true;  // the root taken is the largest one
     bool three_roots = false;  // the cubic has three roots above b
+    PhaseKind kind = PhaseKind::vapour;
+};
+
+// Derivatives of ln phi at constant composition (T, P) and at constant T, P
+// (mole numbers, per mol at 1 mol in total), with the partial molar volumes.
+// Left uninitialised (it is large): only the first nc entries are written.
+struct FugacityDerivatives {
+    double dt[kMaxComponents], dp[kMaxComponents], vbar[kMaxComponents];  // 1/K, 1/Pa, m3/mol (translated)
+    double dn[kMaxComponents][kMaxComponents];                            // dn[j][i] = d ln phi_i / d n_j
+    double dv_dt, dv_dp;                                                  // molar volume derivatives
 };
 
 class PengRobinson {
@@ -41,6 +57,11 @@ public:
     // Evaluates a phase of (normalised) composition x at the cached temperature.
     // lnphi, when not null, receives the logarithms of the fugacity coefficients.
     PhaseState evaluate(const double* x, double p, Root root, double* lnphi) const;
+
+    // Analytic derivatives of ln phi of the state s of composition x; the
+    // composition block only when with_composition.
+    void fugacity_derivatives(const double* x, const PhaseState& s, bool with_composition,
+                              FugacityDerivatives& d) const;
 
     // Departures from the ideal gas at the same T and P, per mol.
     double enthalpy_departure(const PhaseState& s) const;
@@ -65,15 +86,18 @@ public:
     static double saturation_pressure(const Component& c, double t);
 
 private:
-    double log_term(const PhaseState& s) const;  // ln((v + (1+sqrt2) b) / (v + (1-sqrt2) b))
+    double log_term(const PhaseState& s) const;  // ln((v + (1+sqrt2) b) / (v + (1-sqrt2) b)), cubic's volume
 
     int nc_ = 0;
     const Component* comp_[kMaxComponents] = {};
     double m_[kMaxComponents][kMaxComponents] = {};  // 1 - k_ij
-    Vector ac_{}, b_{}, kappa_{};
+    Vector ac_{}, b_{}, c_{};
     // sqrt(a_i(T)) and its first and second T derivatives
     Vector s_{}, ds_{}, d2s_{};
     double t_ = -1;
 };
+
+// The kind of phase of a state of composition x: the one rule of eos/phase_kind.h.
+inline PhaseKind classify_phase(const PengRobinson&, const PhaseState& s, const double*) { return s.kind; }
 
 }  // namespace thl

@@ -1,4 +1,5 @@
 // The component table and the Peng-Robinson model, through the C exports.
+#include <array>
 #include <string>
 
 #include "propertylib/tests/test_streams.h"
@@ -59,7 +60,11 @@ TEST(PengRobinson, PublishedCriticalCompressibilityAndAcentricFactor) {
         double x[1] = {1}, v = 0;
         const double tc = CompTc(code), pc = CompPc(code);
         ASSERT_EQ(StrVv(1, 1, tc, pc, x, &v), 0);
-        EXPECT_NEAR(pc * v / (1000 * gas_constant * tc), 0.3074, 3e-4);
+        // The paper's Z_c is that of the untranslated cubic: add back the
+        // published Peneloux-type translation, c = 0.50033 (R Tc / Pc)
+        // (0.25969 - Z_RA), Z_RA = 0.29056 - 0.08775 omega (Yamada, Gunn 1973).
+        const double c = 0.50033 * 1000 * gas_constant * tc / pc * (0.25969 - (0.29056 - 0.08775 * CompAc(code)));
+        EXPECT_NEAR(pc * (v + c) / (1000 * gas_constant * tc), 0.3074, 3e-4);
         EXPECT_NEAR(CompVP(code, 0.7 * tc) / (pc * std::pow(10.0, -1 - CompAc(code))), 1.0, 0.03);
     }
 }
@@ -200,6 +205,134 @@ TEST(PhaseProperties, HeatCapacitiesMatchDerivatives) {
         EXPECT_NEAR((energy_at(c.t + ht) - energy_at(c.t - ht)) / (2 * ht), cv, 1e-4 * cv);
         EXPECT_LT(cv, cp);
     }
+}
+
+// Single-phase states are labelled by the model's one rule: a pure component
+// above its saturation temperature at P is vapour, below it liquid; mixtures
+// the same way (these are all far from any phase boundary).
+struct LabelCase {
+    Mixture mixture;
+    double t, p;
+    const char* kind;
+};
+
+TEST(PhaseLabels, SinglePhaseStatesHaveTheirKind) {
+    std::vector<LabelCase> cases = {
+        {{{3}, {1.0}}, 350, 1e5, "vapour"},            // superheated propane, Z = 0.989
+        {{{19}, {1.0}}, 600, 1e5, "vapour"},           // steam
+        {{{3, 4}, {0.5, 0.5}}, 400, 0.1e5, "vapour"},  // C3/nC4
+        {{{5, 6}, {0.5, 0.5}}, 201, 1e-3, "vapour"},   // a gas of 3e-8 kg/m3
+        {{{3}, {1.0}}, 200, 1e5, "liquid"},            // subcooled propane
+        {{{19}, {1.0}}, 300, 1e5, "liquid"},
+    };
+    // Pure components at 1 bar, Tr from 0.90 to 0.995: above their normal boiling points.
+    for (int code : {1, 2, 3, 4, 6, 9, 12, 17, 19, 20, 23})
+        for (double tr : {0.90, 0.95, 0.995}) cases.push_back({{{code}, {1.0}}, tr * CompTc(code), 1e5, "vapour"});
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(std::string(CompN(c.mixture.codes[0])) + " at " + std::to_string(c.t) + " K, " +
+                     std::to_string(c.p) + " Pa");
+        define(1, c.mixture);
+        ASSERT_EQ(setOp(1, c.t, c.p), 1) << ErrMsg();
+        const bool gas = std::string(c.kind) == "vapour";
+        EXPECT_STREQ(StrPts(1, gas ? 1 : 2), c.kind);
+        EXPECT_STREQ(StrPts(1, gas ? 2 : 1), "none");
+        if (gas) {
+            // Independent check: a gas at these states is nearly ideal.
+            EXPECT_NEAR(EStrZv(1, c.t, c.p), 1.0, 0.02);
+            EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
+        }
+    }
+}
+
+// Low pressures: at 1000 K and 0.01 Pa the cubic of isobutane/n-pentane has
+// one root, the ideal gas's (no root lies between b and 100 b), for either
+// state; at 201 K and 1e-3 Pa it has three, and the liquid state takes the
+// dense one, not the middle one: 0.0929683165374424 m3/kmol, found
+// independently by bisection of the pressure equation in exact rational
+// arithmetic (with the translation of eos/translation.cpp). The same in
+// every build.
+TEST(CubicRoots, OnlyRealRootsAboveBAreReturned) {
+    define(1, {{5, 6}, {0.5, 0.1}});
+    double w[2] = {0.5, 0.1};
+    struct Case {
+        int state;
+        double t, p;
+        bool gas;
+    };
+    for (const Case& c :
+         {Case{1, 1000, 1e-2, true}, Case{2, 1000, 1e-2, true}, Case{1, 201, 1e-3, true}, Case{2, 201, 1e-3, false}}) {
+        SCOPED_TRACE(::testing::Message() << "state " << c.state << " at " << c.t << " K, " << c.p << " Pa");
+        double v = 0;
+        ASSERT_EQ(StrVv(1, c.state, c.t, c.p, w, &v), 0) << ErrMsg();
+        if (c.gas) {
+            EXPECT_NEAR(c.p * v / (1000 * gas_constant * c.t), 1.0, 1e-9);
+        } else {
+            EXPECT_NEAR(v / 0.0929683165374424, 1.0, 1e-10);
+        }
+    }
+}
+
+// N2 from 298.15 K: NIST-JANAF Thermochemical Tables (Chase 1998), 4th ed.:
+// H(2000 K) - H(298.15 K) = 56.137 kJ/mol, H(3000 K) - H(298.15 K) = 92.715 kJ/mol.
+TEST(IdealGas, HeatCapacityHoldsTo3000KAndFailsOutsideItsData) {
+    EXPECT_NEAR(CompHG(12, 298.15, 2000) / 56137, 1.0, 2e-3);
+    EXPECT_NEAR(CompHG(12, 298.15, 3000) / 92715, 1.0, 2e-3);
+    EXPECT_GT(CompSG(12, 298.15, 3000), 0);
+    EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
+    struct Outside {
+        int code;
+        double t0, t1;
+    };
+    for (const Outside& o : {Outside{12, 298.15, 3500}, Outside{12, 20, 300}, Outside{11, 298.15, 1500}}) {
+        setErrFlag(0);
+        EXPECT_TRUE(std::isnan(CompHG(o.code, o.t0, o.t1)));
+        EXPECT_EQ(getErrFlag(), 1);
+        EXPECT_NE(std::string(ErrMsg()).find("ideal-gas data"), std::string::npos) << ErrMsg();
+    }
+    setErrFlag(0);
+}
+
+// A component of zero amount is carried exactly: the derivatives at x3 = 0
+// satisfy Gibbs-Duhem and d ln phi / dP = v_i / RT - 1/P to rounding, and its
+// partial molar entropy (infinite) is refused with a message.
+TEST(PhaseVectors, ZeroAmountsAreCarriedExactly) {
+    define(1, {{3, 4, 6}, {0.5, 0.5, 0.0}});
+    std::vector<double> x = {0.5, 0.5, 0.0}, f(3), dt(3), dp(3), block(9), vbar(3), sbar(3);
+    std::vector<double*> rows = {&block[0], &block[3], &block[6]};
+    for (int state : {1, 2}) {
+        const double t = 300, p = state == 1 ? 1e5 : 50e5;
+        ASSERT_EQ(StrFvd(1, state, t, p, x.data(), f.data(), dt.data(), dp.data(), rows.data()), 0) << ErrMsg();
+        double v, dvdt, dvdp;
+        ASSERT_EQ(StrVvd(1, state, t, p, x.data(), &v, &dvdt, &dvdp, vbar.data()), 0) << ErrMsg();
+        EXPECT_EQ(f[2], 0.0);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(dp[i], vbar[i] / (1000 * gas_constant * t) - 1 / p, 1e-12 / p);
+            double gd = 0;
+            for (size_t k = 0; k < 3; ++k) gd += x[k] * block[i * 3 + k];
+            EXPECT_NEAR(gd, 0.0, 1e-12);
+            EXPECT_TRUE(std::isfinite(block[2 * 3 + i]));
+        }
+        double s, dsdt, dsdp;
+        EXPECT_EQ(StrSvd(1, state, t, p, x.data(), &s, &dsdt, &dsdp, sbar.data()), -1);
+        EXPECT_NE(std::string(ErrMsg()).find("infinite"), std::string::npos) << ErrMsg();
+        setErrFlag(0);
+    }
+}
+
+// The k_ij table is the default; putKji overrides it, loadSB(s, 0) restores
+// the table's values and other sets are refused.
+TEST(InteractionParameters, PublishedTableIsTheDefault) {
+    define(1, {{17, 4, 1, 6}, {0.25, 0.25, 0.25, 0.25}});  // CO2, n-butane, methane, n-pentane
+    EXPECT_DOUBLE_EQ(getKji(1, 102), 0.1333);              // Knapp et al. (1982)
+    EXPECT_DOUBLE_EQ(getKji(1, 301), 0.0919);
+    EXPECT_EQ(getKji(1, 204), 0.0);  // no row: 0
+    ASSERT_EQ(putKji(1, 102, 500), 0);
+    EXPECT_DOUBLE_EQ(getKji(1, 201), 0.05);
+    ASSERT_EQ(loadSB(1, 0), 0);
+    EXPECT_DOUBLE_EQ(getKji(1, 201), 0.1333);
+    EXPECT_EQ(loadSB(1, 1), -1);
+    EXPECT_NE(std::string(ErrMsg()).find("not available"), std::string::npos) << ErrMsg();
+    setErrFlag(0);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "propertylib/eos/alpha.h"
+
+#include <cmath>
+
+namespace thl::eos {
+
+SoaveAlpha SoaveAlpha::peng_robinson_1976(double tc, double omega) {
+    return {tc, 0.37464 + (1.54226 - 0.26992 * omega) * omega};
+}
+
+AlphaValue SoaveAlpha::operator()(double t) const {
+    // sqrt(alpha) = s is linear in sqrt(T): s' = -kappa / (2 sqrt(T Tc)).
+    const double s = 1 + kappa * (1 - std::sqrt(t / tc));
+    const double ds = -kappa / (2 * std::sqrt(t * tc));
+    const double d2s = kappa / (4 * t * std::sqrt(t * tc));
+    return {s * s, 2 * s * ds, 2 * (ds * ds + s * d2s)};
+}
+
+AlphaValue TwuAlpha::operator()(double t) const {
+    const double tr = t / tc;
+    const double p = n * (m - 1), q = n * m;
+    const double trq = std::pow(tr, q);
+    const double alpha = std::pow(tr, p) * std::exp(l * (1 - trq));
+    // ln alpha = p ln Tr + L (1 - Tr^q): d ln alpha / dT = (p - L q Tr^q) / T.
+    const double g = (p - l * q * trq) / t;
+    const double dg = -(p - l * q * trq) / (t * t) - l * q * q * trq / (t * t);
+    return {alpha, alpha * g, alpha * (g * g + dg)};
+}
+
+}  // namespace thl::eos
+
+#include "propertylib/components.h"
+#include "propertylib/data/twu_alpha.h"
+
+namespace thl::eos {
+
+Alpha alpha_of(const Component& c) {
+    Alpha alpha;
+    alpha.soave = SoaveAlpha::peng_robinson_1976(c.tc, c.omega);
+    for (const data::TwuParameters& row : data::twu_alpha)
+        if (row.code == c.code) {
+            alpha.twu = {c.tc, row.l, row.m, row.n};
+            alpha.use_twu = true;
+        }
+    return alpha;
+}
+
+}  // namespace thl::eos

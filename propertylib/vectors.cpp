@@ -1,0 +1,144 @@
+// Phase vectors: properties of one root of the cubic at (T, P, x), with
+// analytic derivatives in T, P and the mole numbers (eos: fugacity_derivatives).
+#include "propertylib/vectors.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "propertylib/api.h"
+#include "propertylib/flash.h"
+
+namespace thl::api {
+namespace {
+
+[[noreturn]] void fail(const std::string& message) { throw Error(message); }
+
+std::string str(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+Root root_of(int state) {
+    if (state != 1 && state != 2) fail("state " + std::to_string(state) + " is not 1 (vapour) or 2 (liquid)");
+    return state == 1 ? Root::vapour : Root::liquid;
+}
+
+// One root at (t, p) for a worksheet composition, normalised. Components of
+// zero amount stay in: ln phi and its derivatives are finite there.
+struct Evaluation {
+    PengRobinson* eos;
+    int nc;
+    double t, p;
+    double x[kMaxComponents];
+    double lnphi[kMaxComponents];
+    PhaseState state;
+
+    Evaluation(int s, int st, double t_, double p_, const double* w) : t(t_), p(p_) {
+        const Root root = root_of(st);
+        eos = &stream_model(s, &nc);
+        if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p))
+            fail("properties need a positive temperature and pressure, got T = " + str(t) + " K, P = " + str(p) +
+                 " Pa");
+        if (!w) fail("no composition given");
+        double sum = 0;
+        for (int i = 0; i < nc; ++i) {
+            if (!(w[i] >= 0) || !std::isfinite(w[i])) fail("composition " + str(w[i]) + " is not 0 or more");
+            sum += w[i];
+        }
+        if (!(sum > 0)) fail("the composition has no positive element");
+        for (int i = 0; i < nc; ++i) x[i] = w[i] / sum;
+        eos->set_temperature(t);
+        state = eos->evaluate(x, p, root, lnphi);
+    }
+
+    void derivatives(bool with_composition, FugacityDerivatives& d) const {
+        eos->fugacity_derivatives(x, state, with_composition, d);
+    }
+    double h() const { return eos->enthalpy(x, state); }
+    double s() const { return eos->entropy(x, state); }
+};
+
+}  // namespace
+
+int StrFv(int s, int state, double t, double p, double* w, double* f) {
+    const Evaluation e(s, state, t, p, w);
+    for (int i = 0; i < e.nc; ++i) f[i] = e.x[i] * std::exp(e.lnphi[i]) * p;
+    return 0;
+}
+
+int StrFvd(int s, int state, double t, double p, double* w, double* f, double* dt, double* dp, double** dn) {
+    const Evaluation e(s, state, t, p, w);
+    FugacityDerivatives d;
+    e.derivatives(true, d);
+    for (int i = 0; i < e.nc; ++i) {
+        f[i] = e.x[i] * std::exp(e.lnphi[i]) * p;
+        dt[i] = d.dt[i];
+        dp[i] = d.dp[i];
+    }
+    // Row j: d ln(phi_i) / d n_j at n = 1 kmol in total.
+    for (int j = 0; j < e.nc; ++j)
+        for (int i = 0; i < e.nc; ++i) dn[j][i] = d.dn[j][i];
+    return 0;
+}
+
+int StrHv(int s, int state, double t, double p, double* w, double* h) {
+    *h = Evaluation(s, state, t, p, w).h();
+    return 0;
+}
+
+int StrSv(int s, int state, double t, double p, double* w, double* value) {
+    *value = Evaluation(s, state, t, p, w).s();
+    return 0;
+}
+
+int StrVv(int s, int state, double t, double p, double* w, double* v) {
+    *v = Evaluation(s, state, t, p, w).state.v * 1000;
+    return 0;
+}
+
+// h, Cp, (dh/dP)_T = v - T (dv/dT)_P, and h_i = h_i^ig - R T^2 d ln phi_i / dT.
+int StrHvd(int s, int state, double t, double p, double* w, double* h, double* dt, double* dp, double* dn) {
+    const Evaluation e(s, state, t, p, w);
+    FugacityDerivatives d;
+    e.derivatives(false, d);
+    *h = e.h();
+    *dt = e.eos->cp(e.x, e.state);
+    *dp = e.state.v - t * d.dv_dt;
+    for (int i = 0; i < e.nc; ++i)
+        dn[i] = ideal_gas_enthalpy(e.eos->component(i), kReferenceTemperature, t) - kGasConstant * t * t * d.dt[i];
+    return 0;
+}
+
+// s, Cp / T, (ds/dP)_T = -(dv/dT)_P, and
+// s_i = s_i^ig(T, P) - R ln x_i - R ln phi_i - R T d ln phi_i / dT.
+int StrSvd(int s, int state, double t, double p, double* w, double* value, double* dt, double* dp, double* dn) {
+    const Evaluation e(s, state, t, p, w);
+    for (int i = 0; i < e.nc; ++i)
+        if (e.x[i] <= 0)
+            fail("the partial molar entropy of component " + std::to_string(i + 1) +
+                 " is infinite: its amount is zero");
+    FugacityDerivatives d;
+    e.derivatives(false, d);
+    *value = e.s();
+    *dt = e.eos->cp(e.x, e.state) / t;
+    *dp = -d.dv_dt;
+    for (int i = 0; i < e.nc; ++i)
+        dn[i] = ideal_gas_entropy(e.eos->component(i), kReferenceTemperature, t) -
+                kGasConstant * (std::log(p / kReferencePressure) + std::log(e.x[i]) + e.lnphi[i] + t * d.dt[i]);
+    return 0;
+}
+
+int StrVvd(int s, int state, double t, double p, double* w, double* v, double* dt, double* dp, double* dn) {
+    const Evaluation e(s, state, t, p, w);
+    FugacityDerivatives d;
+    e.derivatives(false, d);
+    *v = e.state.v * 1000;
+    *dt = d.dv_dt * 1000;
+    *dp = d.dv_dp * 1000;
+    for (int i = 0; i < e.nc; ++i) dn[i] = d.vbar[i] * 1000;
+    return 0;
+}
+
+}  // namespace thl::api
