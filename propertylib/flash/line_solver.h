@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "propertylib/flash/common.h"
 
@@ -26,12 +28,14 @@ public:
             for (int i = 0; i < n_; ++i) dx[i] = -f[i];
             if (!solve_linear(dx)) return -1;
             double max_k = 0, max_tp = 0, size = 0;
-            for (int i = 0; i < n_ - 2; ++i) max_k = std::max(max_k, std::fabs(dx[i]));
+            // Components of zero amount follow the others: they neither limit nor end the iteration.
+            for (int i = 0; i < n_ - 2; ++i)
+                if (z_[i] > 0) max_k = std::max(max_k, std::fabs(dx[i]));
             max_tp = std::max(std::fabs(dx[n_ - 2]), std::fabs(dx[n_ - 1]));
             const double scale = std::min({1.0, 0.25 / std::max(max_tp, 1e-300), 2.0 / std::max(max_k, 1e-300)});
             for (int i = 0; i < n_; ++i) {
                 x_var[i] += scale * dx[i];
-                size = std::max(size, std::fabs(dx[i]));
+                if (i >= n_ - 2 || z_[i] > 0) size = std::max(size, std::fabs(dx[i]));
             }
             if (!std::isfinite(size)) return -1;
             if (size < 1e-10) return it;
@@ -141,10 +145,21 @@ private:
 // Root of the Wilson-K material balance in ln T (at fixed P) or ln P (at fixed T).
 double wilson_estimate(const PengRobinson& eos, const double* z, double beta, double fixed, bool solve_t);
 
-// All |ln K| near zero: the trivial solution.
-bool trivial(const double* x_var, int nc);
+// All |ln K| of the components present near zero: the trivial solution.
+bool trivial(const double* x_var, const double* z, int nc);
 
-// The point of vapour fraction beta at fixed P (solve_t) or fixed T.
-Equilibrium point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t);
+std::string no_point_message(double beta, double fixed, bool solve_t);
+
+// The point of vapour fraction beta at fixed P (solve_t) or fixed T, from
+// Wilson's estimate; false when Newton's method fails or finds the trivial
+// solution. x_var receives (ln K_i, ln T, ln P); components of zero amount
+// keep the K-value of their fugacity coefficients.
+bool solve_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var);
+
+// Follows the line of vapour fraction beta from a solution `start`, first
+// toward higher pressure, until the critical point, 1000 bar, a failed step or
+// `visit` returning false; `visit` sees every step, from and to.
+using StepVisitor = std::function<bool(const double* from, const double* to)>;
+void trace(PengRobinson& eos, const double* z, double beta, const double* start, const StepVisitor& visit);
 
 }  // namespace thl::detail

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "propertylib/flash/common.h"
+#include "propertylib/flash/saturation.h"
 
 namespace thl {
 
@@ -14,6 +15,14 @@ template <typename Property>
 Equilibrium flash_at_property(PengRobinson& eos, const double* z, double p, double target, double t_guess,
                               Property property, const char* what) {
     if (!std::isfinite(target)) throw Error(std::string("flash needs a finite ") + what);
+    // A pure component changes phase at one temperature: between its saturated
+    // liquid and vapour the property is met by the vapour fraction.
+    const int only = only_component(eos.size(), z);
+    if (only >= 0 && p < eos.component(only).pc) {
+        const Saturation sat = saturation_at_pressure(eos, only, p);
+        const double liquid = property(saturated(eos, z, sat, 0)), vapour = property(saturated(eos, z, sat, 1));
+        if (target >= liquid && target <= vapour) return saturated(eos, z, sat, (target - liquid) / (vapour - liquid));
+    }
     auto residual = [&](double t, Equilibrium& e) {
         e = flash_tp(eos, z, t, p);
         return property(e) - target;

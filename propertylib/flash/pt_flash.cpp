@@ -66,6 +66,7 @@ Equilibrium flash_tp(PengRobinson& eos, const double* z, double t, double p) {
     Phase& liq = e.phase[swap ? 0 : 1];
     vap = {true, beta, y, sv};
     liq = {true, 1 - beta, x, sl};
+    require_stable(eos, e);
     return e;
 }
 
