@@ -50,7 +50,9 @@ double rachford_rice(int nc, const double* z, const double* k, double guess) {
             hi = beta;
         double next = beta - f / df;
         if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-        if (std::fabs(next - beta) < 1e-15) return next;
+        // Newton's method converges quadratically: after a step of 1e-9 the
+        // next one is far below rounding.
+        if (std::fabs(next - beta) <= 1e-9 * std::max(1.0, std::fabs(beta))) return next;
         beta = next;
     }
     return beta;

@@ -31,9 +31,10 @@ Equilibrium single_phase(const PengRobinson& eos, const double* z, const PhaseSt
 // unstable trial phase.
 bool unstable(const PengRobinson& eos, const double* z, double p, const double* lnphi_z, double* k_out);
 
-// True when a phase of composition x at the eos temperature and pressure p
-// is unstable: a trial phase from the pure components lowers its Gibbs energy.
-bool splits_further(const PengRobinson& eos, const double* x, double p);
+// True when a phase of composition x, in equilibrium with one of composition
+// `other`, at the eos temperature and pressure p is unstable: a trial phase
+// from the pure components lowers its Gibbs energy.
+bool splits_further(const PengRobinson& eos, const double* x, const double* other, double p);
 
 // Fails when a two-phase result (at the eos temperature) is not stable.
 void require_stable(PengRobinson& eos, const Equilibrium& e);

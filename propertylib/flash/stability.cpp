@@ -56,7 +56,7 @@ bool unstable(const PengRobinson& eos, const double* z, double p, const double* 
     return found;
 }
 
-bool splits_further(const PengRobinson& eos, const double* x, double p) {
+bool splits_further(const PengRobinson& eos, const double* x, const double* other, double p) {
     const int nc = eos.size();
     Vector d{}, lnphi{}, w{}, big_w{}, best{};
     eos.evaluate(x, p, Root::stable, lnphi.data());
@@ -82,7 +82,7 @@ bool splits_further(const PengRobinson& eos, const double* x, double p) {
         for (int i = 0; i < nc; ++i) sum += big_w[i];
         for (int i = 0; i < nc; ++i) w[i] = big_w[i] / sum;
         eos.evaluate(w.data(), p, Root::stable, lnphi.data());
-        double tm = 1, change = 0, distance = 0;
+        double tm = 1, change = 0, distance = 0, distance_other = 0;
         for (int i = 0; i < nc; ++i) {
             if (!(x[i] > 0)) continue;
             const double lw = std::log(big_w[i]);
@@ -90,10 +90,12 @@ bool splits_further(const PengRobinson& eos, const double* x, double p) {
             const double next = d[i] - lnphi[i];
             change += (next - lw) * (next - lw);
             distance += std::pow(std::log(w[i] / x[i]), 2);
+            distance_other += std::pow(std::log(w[i] / other[i]), 2);
             big_w[i] = std::exp(next);
         }
         if (tm < -1e-7) return true;
-        if (distance < 1e-8 || change < 1e-18) return false;
+        // Back to either phase of the result, or stationary above the plane.
+        if (distance < 1e-6 || distance_other < 1e-6 || change < 1e-14) return false;
     }
     return false;
 }
@@ -103,7 +105,7 @@ void require_stable(PengRobinson& eos, const Equilibrium& e) {
     eos.set_temperature(e.t);
     // At equilibrium both phases have the same chemical potentials, hence the
     // same tangent plane: testing one tests both.
-    if (splits_further(eos, e.phase[1].x.data(), e.p))
+    if (splits_further(eos, e.phase[1].x.data(), e.phase[0].x.data(), e.p))
         throw Error("the mixture splits into more phases than the reference library handles (two) at " + at(e.t, e.p));
 }
 
