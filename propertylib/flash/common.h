@@ -31,6 +31,17 @@ Equilibrium single_phase(const PengRobinson& eos, const double* z, const PhaseSt
 // unstable trial phase.
 bool unstable(const PengRobinson& eos, const double* z, double p, const double* lnphi_z, double* k_out);
 
+// The K-values of the last two-phase result, to start the next flash of a
+// sequence (PH and PS flashes) from.
+struct FlashMemory {
+    bool two_phase = false;
+    double beta = 0.5;
+    Vector lnk{};
+};
+
+// The PT flash without the final check for a third phase.
+Equilibrium flash_tp_from(PengRobinson& eos, const double* z, double t, double p, FlashMemory& memory);
+
 // True when a phase of composition x, in equilibrium with one of composition
 // `other`, at the eos temperature and pressure p is unstable: a trial phase
 // from the pure components lowers its Gibbs energy.

@@ -144,7 +144,9 @@ Outcome converge(const PengRobinson& eos, const double* z, double p, Vector& lnk
 
 }  // namespace
 
-Equilibrium flash_tp(PengRobinson& eos, const double* z, double t, double p) {
+namespace detail {
+
+Equilibrium flash_tp_from(PengRobinson& eos, const double* z, double t, double p, FlashMemory& memory) {
     if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p))
         throw Error("flash needs a positive temperature and pressure, got " + at(t, p));
     const int nc = eos.size();
@@ -158,14 +160,19 @@ Equilibrium flash_tp(PengRobinson& eos, const double* z, double t, double p) {
             ++present;
             g_feed += z[i] * (std::log(z[i]) + lnphi_z[i]);
         }
+    const bool warm = memory.two_phase;
+    memory.two_phase = false;
     if (present < 2) return single_phase(eos, z, feed);
 
-    // From Wilson's K-values first; the stability test only when that does
-    // not lead straight to a split of lower Gibbs energy.
-    Vector lnk{};
-    for (int i = 0; i < nc; ++i) lnk[i] = wilson_ln_k(eos.component(i), t, p);
+    // From the last split's K-values or Wilson's first; the stability test
+    // only when that does not lead straight to a split of lower Gibbs energy.
+    Vector lnk = memory.lnk;
+    if (!warm)
+        for (int i = 0; i < nc; ++i) lnk[i] = wilson_ln_k(eos.component(i), t, p);
     Split s;
+    if (warm) s.beta = memory.beta;
     Outcome outcome = converge(eos, z, p, lnk, s, g_feed, true);
+    if (outcome == Outcome::converged && !(gibbs_change(eos, z, s, g_feed) < -1e-10)) outcome = Outcome::not_lower;
     if (outcome != Outcome::converged) {
         Vector k{};
         if (!unstable(eos, z, p, lnphi_z.data(), k.data())) return single_phase(eos, z, feed);
@@ -175,6 +182,9 @@ Equilibrium flash_tp(PengRobinson& eos, const double* z, double t, double p) {
         if (outcome == Outcome::single_phase) return single_phase(eos, z, feed);
         if (outcome != Outcome::converged) throw Error("flash did not converge at " + at(t, p));
     }
+    memory.two_phase = true;
+    memory.lnk = lnk;
+    memory.beta = s.beta;
 
     Equilibrium e;
     e.t = t;
@@ -185,6 +195,14 @@ Equilibrium flash_tp(PengRobinson& eos, const double* z, double t, double p) {
     Phase& liq = e.phase[swap ? 0 : 1];
     vap = {true, s.beta, s.y, s.sv};
     liq = {true, 1 - s.beta, s.x, s.sl};
+    return e;
+}
+
+}  // namespace detail
+
+Equilibrium flash_tp(PengRobinson& eos, const double* z, double t, double p) {
+    FlashMemory memory;
+    Equilibrium e = flash_tp_from(eos, z, t, p, memory);
     require_stable(eos, e);
     return e;
 }
