@@ -91,7 +91,9 @@ int EnvelopePoints() {
 }
 
 std::string Summary(const calvex_bench::PerCall& t) {
-    std::string out = "| Per call | Before | Now | Ratio | Goal |\n|---|---|---|---|---|\n";
+    std::string out =
+        "Before: the solvers at 6c8d9d3, timed by this benchmark on this machine (least of 5 repetitions) before "
+        "their rework.\n\n| Per call | Before | Now | Ratio | Goal |\n|---|---|---|---|---|\n";
     char line[200];
     for (const Goal& g : goals) {
         const auto found = t.find(g.name);
