@@ -7,7 +7,7 @@
 
 namespace thl::detail {
 
-int LineSolver::solve(double* x_var, int spec, double value, int max_iterations) {
+int LineSolver::solve(double* x_var, int spec, double value, int max_iterations, bool keep_jacobian) {
     x_var[spec] = value;
     double f[kMaxComponents + 2], dx[kMaxComponents + 2];
     double last_size = std::numeric_limits<double>::infinity();
@@ -34,7 +34,7 @@ int LineSolver::solve(double* x_var, int spec, double value, int max_iterations)
         }
         if (!std::isfinite(size)) return -1;
         if (size < 1e-10) return it;
-        fresh = size > 0.25 * last_size;
+        fresh = !keep_jacobian || size > 0.25 * last_size;
         last_size = size;
     }
     return -1;
@@ -216,7 +216,10 @@ void trace(PengRobinson& eos, const double* z, double beta, const double* start,
         int iterations = -1;
         for (int tries = 0; tries < 8 && h > 1e-6; ++tries, h /= 2) {
             for (int i = 0; i < n; ++i) trial[i] = x_var[i] + h * tangent[i];
-            iterations = solver.solve(trial, next, trial[next], 12);
+            // The last tries take Newton's method in full: near the critical
+            // point the phases' roots of the cubic may change on the way.
+            iterations = tries < 7 ? solver.solve(trial, next, trial[next], 12)
+                                   : solver.solve(trial, next, trial[next], 40, false);
             if (iterations >= 0 && !trivial(trial, z, nc)) break;
             iterations = -1;
         }

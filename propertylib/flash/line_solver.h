@@ -20,9 +20,10 @@ public:
     int size() const { return n_; }
 
     // Newton's method from x_var with X[spec] = value. The Jacobian (by
-    // forward differences) is computed anew only when the iteration slows
-    // down. Returns the number of iterations, or -1 when it failed.
-    int solve(double* x_var, int spec, double value, int max_iterations = 40);
+    // forward differences) is computed anew at each iteration, or with
+    // keep_jacobian only when the iteration slows down. Returns the number of
+    // iterations, or -1 when it failed.
+    int solve(double* x_var, int spec, double value, int max_iterations = 40, bool keep_jacobian = true);
 
     // dX/dS along the line at a solution, for the specification spec; with
     // `reuse`, from the Jacobian of the last solve for that specification.
