@@ -51,7 +51,7 @@ void StrFv20(benchmark::State& state) {
     constexpr int s = 2, nc = 20;
     std::vector<int> codes(nc);
     for (int i = 0; i < nc; ++i) codes[static_cast<size_t>(i)] = i + 1;
-    std::vector<double> w(nc, 1.0 / nc), f(nc);
+    std::vector<double> w(nc, 1.0 / nc), f(50);  // the contract sizes outputs at 50
     std::string error;
     if (!Define(s, codes, w, error)) {
         state.SkipWithError(error.c_str());

@@ -15,13 +15,14 @@
 namespace {
 
 constexpr int kStream = 3, kNc = 20;
+constexpr std::size_t kOut = 50;  // output vectors as the contract sizes them
 constexpr double kT = 300, kP = 50e5;
 
 // The first 20 components of the table in equal amounts, vapour root.
 struct Vectors {
-    std::vector<double> w = std::vector<double>(kNc, 1.0 / kNc), f = std::vector<double>(kNc),
-                        dt = std::vector<double>(kNc), dp = std::vector<double>(kNc),
-                        block = std::vector<double>(kNc * kNc), dn = std::vector<double>(kNc);
+    std::vector<double> w = std::vector<double>(kNc, 1.0 / kNc), f = std::vector<double>(kOut),
+                        dt = std::vector<double>(kOut), dp = std::vector<double>(kOut),
+                        block = std::vector<double>(kNc * kNc), dn = std::vector<double>(kOut);
     std::vector<double*> rows = std::vector<double*>(kNc);
     double value = 0, dvalue_dt = 0, dvalue_dp = 0;
 

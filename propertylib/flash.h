@@ -38,14 +38,18 @@ Equilibrium flash_ps(PengRobinson& eos, const double* z, double p, double s, dou
 double total_enthalpy(const PengRobinson& eos, const Equilibrium& e);
 double total_entropy(const PengRobinson& eos, const Equilibrium& e);
 
-// The point of vapour fraction beta at a given pressure (temperature unknown)
-// or a given temperature (pressure unknown). Both phases are present in the
-// result, with fractions beta and 1 - beta, even at beta = 0 or 1.
-Equilibrium point_at_pressure(PengRobinson& eos, const double* z, double p, double beta);
-Equilibrium point_at_temperature(PengRobinson& eos, const double* z, double t, double beta);
+// The nth point (from 1, in increasing order of the unknown; at most 5) of
+// vapour fraction beta at a given pressure (temperature unknown) or a given
+// temperature (pressure unknown). Both phases are present in the result, with
+// fractions beta and 1 - beta, even at beta = 0 or 1. A pure component's
+// saturation state is the only point of every fraction.
+constexpr int kMaxPointNumber = 5;
+Equilibrium point_at_pressure(PengRobinson& eos, const double* z, double p, double beta, int n = 1);
+Equilibrium point_at_temperature(PengRobinson& eos, const double* z, double t, double beta, int n = 1);
 
 // Traces the line of vapour fraction beta from 1 bar upward toward the
-// critical region by continuation; returns the number of points written.
+// critical region by continuation; returns the number of points written. For
+// a pure component, the vapour-pressure curve from 1 bar to the critical point.
 int trace_line(PengRobinson& eos, const double* z, double beta, double* t, double* p, int max_points);
 
 }  // namespace thl

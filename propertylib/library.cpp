@@ -320,25 +320,19 @@ double vapour_fraction(double pf, int state) {
     return state == 1 ? pf : 1 - pf;
 }
 
-void first_only(int n) {
-    if (n != 1) fail("only the first equilibrium point (n = 1) is available, not n = " + std::to_string(n));
-}
-
 }  // namespace
 
 double PfPF(int s, double p, double pf, int state, int n) {
-    first_only(n);
     Stream& st = ready(s);
     st.has_result = false;
-    store(st, point_at_pressure(st.eos, st.zn, p, vapour_fraction(pf, state)));
+    store(st, point_at_pressure(st.eos, st.zn, p, vapour_fraction(pf, state), n));
     return st.result.t;
 }
 
 double PfTF(int s, double t, double pf, int state, int n) {
-    first_only(n);
     Stream& st = ready(s);
     st.has_result = false;
-    store(st, point_at_temperature(st.eos, st.zn, t, vapour_fraction(pf, state)));
+    store(st, point_at_temperature(st.eos, st.zn, t, vapour_fraction(pf, state), n));
     return st.result.p;
 }
 

@@ -1,6 +1,7 @@
 // Flashes and phase envelopes through the C exports, checked against
 // identities that every solution must satisfy.
 #include <algorithm>
+#include <string>
 
 #include "propertylib/tests/test_streams.h"
 
@@ -174,6 +175,161 @@ TEST(Envelope, LinesMeetNearTheCriticalPoint) {
     EXPECT_GT(tf[0], t[0][0]);
     EXPECT_LT(tf[0], t[1][0]);
     EXPECT_EQ(PFLine(8, 1, 0.5, tf, pf, 3), 3);
+}
+
+// Saturation temperature by bisection on CompVP: independent of the flashes.
+double saturation_temperature(int code, double p) {
+    double lo = 0.3 * CompTc(code), hi = CompTc(code) * (1 - 1e-9);
+    for (int it = 0; it < 100; ++it) {
+        const double mid = (lo + hi) / 2;
+        (CompVP(code, mid) < p ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+bool message_has(const char* text) { return std::string(ErrMsg()).find(text) != std::string::npos; }
+
+TEST(Flash, PureComponentBetweenItsSaturatedStatesSplitsAtSaturation) {
+    struct Case {
+        Mixture mixture;
+        double p, beta;
+    } cases[] = {{{{3}, {1}}, 1e6, 0.3}, {{{19}, {1}}, 1e5, 0.7}, {{{1, 3}, {1, 0}}, 20e5, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << CompN(c.mixture.codes[0]) << " P = " << c.p);
+        define(9, c.mixture);
+        const double t = saturation_temperature(c.mixture.codes[0], c.p);
+        std::vector<double> x(c.mixture.z);
+        double hl, hv, sl, sv;
+        ASSERT_EQ(StrHv(9, 2, t, c.p, x.data(), &hl) + StrHv(9, 1, t, c.p, x.data(), &hv), 0) << ErrMsg();
+        ASSERT_EQ(StrSv(9, 2, t, c.p, x.data(), &sl) + StrSv(9, 1, t, c.p, x.data(), &sv), 0) << ErrMsg();
+        const double h = hl + c.beta * (hv - hl), s = sl + c.beta * (sv - sl);
+        EXPECT_NEAR(HPF(9, c.p, h, 300), t, 1e-6) << ErrMsg();
+        EXPECT_EQ(StrPt(9, 1) + StrPt(9, 2), 3);
+        EXPECT_NEAR(StrPf(9, 1), c.beta, 1e-8);
+        EXPECT_NEAR(StrH(9), h, 1e-8 * std::fabs(h));
+        EXPECT_NEAR(SPF(9, c.p, s, 300), t, 1e-6) << ErrMsg();
+        EXPECT_NEAR(StrPf(9, 1), c.beta, 1e-8);
+        EXPECT_NEAR(StrS(9), s, 1e-8 * std::fabs(s));
+        // Just outside the saturated states the phase is single again.
+        EXPECT_GT(HPF(9, c.p, hv + 100, 300), t);
+        EXPECT_EQ((StrPt(9, 1) > 0) + (StrPt(9, 2) > 0), 1);
+        EXPECT_LT(HPF(9, c.p, hl - 100, 300), t);
+        EXPECT_EQ((StrPt(9, 1) > 0) + (StrPt(9, 2) > 0), 1);
+    }
+}
+
+TEST(PhaseFraction, PureComponentHasItsSaturationAtEveryFraction) {
+    for (const Mixture& m : {Mixture{{3}, {1}}, Mixture{{12}, {1}}, Mixture{{19}, {1}}, Mixture{{2, 17}, {0, 1}}}) {
+        const int code = m.codes[m.z[0] > 0 ? 0 : 1];
+        SCOPED_TRACE(CompN(code));
+        define(10, m);
+        const double t = 0.8 * CompTc(code), p = CompVP(code, t);
+        for (double pf : {0.0, 0.4, 1.0}) {
+            EXPECT_NEAR(PfTF(10, t, pf, 1, 1), p, 1e-9 * p) << ErrMsg();
+            EXPECT_EQ(StrPf(10, 1), pf);
+            EXPECT_EQ(StrPt(10, 1) + StrPt(10, 2), 3);
+            EXPECT_NEAR(LfTF(10, t, 1 - pf), p, 1e-9 * p) << ErrMsg();
+            EXPECT_NEAR(PfPF(10, p, pf, 1, 1), t, 1e-8 * t) << ErrMsg();
+            EXPECT_NEAR(LfPF(10, p, 1 - pf), t, 1e-8 * t) << ErrMsg();
+        }
+        EXPECT_TRUE(std::isnan(PfTF(10, t, 0.5, 1, 2)));
+        EXPECT_TRUE(message_has("there are only 1")) << ErrMsg();
+        EXPECT_TRUE(std::isnan(PfTF(10, 1.01 * CompTc(code), 0.5, 1, 1)));
+        EXPECT_TRUE(message_has("critical")) << ErrMsg();
+
+        // The envelope is the vapour-pressure curve from 1 bar to the critical point.
+        ASSERT_EQ(PELNr(10), 2) << ErrMsg();
+        for (int line = 1; line <= 2; ++line) {
+            double tl[50], pl[50];
+            const int n = PELine(10, line, tl, pl, 50);
+            ASSERT_GE(n, 10);
+            EXPECT_EQ(pl[0], 1e5);
+            EXPECT_NEAR(tl[0], saturation_temperature(code, 1e5), 1e-7 * tl[0]);
+            for (int k = 1; k < n - 1; ++k) {
+                EXPECT_GT(tl[k], tl[k - 1]);
+                EXPECT_NEAR(pl[k], CompVP(code, tl[k]), 1e-9 * pl[k]);
+            }
+            EXPECT_EQ(tl[n - 1], CompTc(code));
+            EXPECT_EQ(pl[n - 1], CompPc(code));
+        }
+    }
+}
+
+TEST(PhaseFraction, NthPointInIncreasingOrder) {
+    define(11, natural_gas);
+    struct Case {
+        bool given_t;  // else the pressure is given
+        double fixed;
+        int count;
+    } cases[] = {{true, 300, 2}, {true, 350, 2}, {false, 165e5, 2}, {false, 20e5, 1}, {true, 250, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.given_t ? "T = " : "P = ") << c.fixed);
+        double last = 0;
+        for (int n = 1; n <= c.count; ++n) {
+            const double v = c.given_t ? PfTF(11, c.fixed, 1, 1, n) : PfPF(11, c.fixed, 1, 1, n);
+            ASSERT_FALSE(std::isnan(v)) << ErrMsg();
+            EXPECT_GT(v, last);
+            last = v;
+            const double t = c.given_t ? c.fixed : v, p = c.given_t ? v : c.fixed;
+            EXPECT_EQ(StrPf(11, 1), 1.0);
+            expect_equilibrium(11, natural_gas, t, p);
+            // A dew point: liquid appears on one side only.
+            const double low = setOp(11, c.given_t ? t : t * 0.999, c.given_t ? p * 0.999 : p) == 2 ? StrPf(11, 2) : 0;
+            const double high = setOp(11, c.given_t ? t : t * 1.001, c.given_t ? p * 1.001 : p) == 2 ? StrPf(11, 2) : 0;
+            EXPECT_TRUE((low > 0) != (high > 0)) << low << " " << high;
+            EXPECT_LT(std::max(low, high), 0.1);
+        }
+        const double beyond = c.given_t ? PfTF(11, c.fixed, 1, 1, c.count + 1) : PfPF(11, c.fixed, 1, 1, c.count + 1);
+        EXPECT_TRUE(std::isnan(beyond));
+        EXPECT_TRUE(message_has(("there are only " + std::to_string(c.count)).c_str())) << ErrMsg();
+    }
+    // The retrograde dew pressure at 300 K, by an independent implementation
+    // of the same model (dew-point iteration in Python) with every k_ij = 0:
+    // 173.44459 bar.
+    const int nc = static_cast<int>(natural_gas.codes.size());
+    for (int i = 1; i <= nc; ++i)
+        for (int j = i + 1; j <= nc; ++j) ASSERT_EQ(putKji(11, 100 * i + j, 0), 0) << ErrMsg();
+    EXPECT_NEAR(PfTF(11, 300, 1, 1, 2), 173.44459e5, 1e-6 * 173.44459e5);
+    for (int n : {0, 6}) {
+        EXPECT_TRUE(std::isnan(PfTF(11, 300, 1, 1, n)));
+        EXPECT_TRUE(message_has("1 to 5")) << ErrMsg();
+    }
+}
+
+TEST(Flash, ComponentsOfZeroAmountChangeNothing) {
+    const Mixture with_zero = {{1, 3, 11}, {0.5, 0.5, 0}}, without = {{1, 3}, {0.5, 0.5}};
+    define(12, with_zero);
+    define(13, without);
+    ASSERT_EQ(setOp(12, 250, 40e5), 2) << ErrMsg();
+    ASSERT_EQ(setOp(13, 250, 40e5), 2) << ErrMsg();
+    EXPECT_NEAR(StrPf(12, 1), StrPf(13, 1), 1e-10);
+    EXPECT_EQ(getW(12, 1, 3), 0);
+    EXPECT_EQ(getW(12, 2, 3), 0);
+    EXPECT_NEAR(PfPF(12, 20e5, 0, 1, 1), PfPF(13, 20e5, 0, 1, 1), 1e-9 * 200) << ErrMsg();
+    EXPECT_NEAR(HPF(12, 40e5, -5000, 300), HPF(13, 40e5, -5000, 300), 1e-6) << ErrMsg();
+    ASSERT_EQ(PELNr(12), 2) << ErrMsg();
+    ASSERT_EQ(PELNr(13), 2) << ErrMsg();
+    for (int line = 1; line <= 2; ++line) {
+        double t[2][50], p[2][50];
+        const int n = PELine(12, line, t[0], p[0], 50);
+        ASSERT_EQ(n, PELine(13, line, t[1], p[1], 50));
+        ASSERT_GE(n, 10);
+        for (int k = 0; k < n; ++k) {
+            EXPECT_NEAR(t[0][k], t[1][k], 1e-7 * t[1][k]);
+            EXPECT_NEAR(p[0][k], p[1][k], 1e-7 * p[1][k]);
+        }
+    }
+}
+
+TEST(Flash, MoreThanTwoPhasesAreRefused) {
+    // Methane, water and n-decane split into vapour, a hydrocarbon liquid and water.
+    define(14, {{1, 19, 11}, {0.3, 0.4, 0.3}});
+    EXPECT_EQ(setOp(14, 300, 50e5), -1);
+    EXPECT_TRUE(message_has("splits into more phases than")) << ErrMsg();
+    EXPECT_TRUE(std::isnan(EStrLD(14, 300, 50e5)));
+    // Two of them make two phases that are stable.
+    define(14, {{19, 11}, {0.5, 0.5}});
+    EXPECT_EQ(setOp(14, 300, 50e5), 2) << ErrMsg();
 }
 
 }  // namespace

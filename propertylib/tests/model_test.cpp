@@ -116,7 +116,7 @@ TEST(PhaseVectors, FugacityIsCompositionTimesCoefficientTimesPressure) {
         define(1, c.mixture);
         std::vector<double> x = c.mixture.z;
         const size_t nc = x.size();
-        std::vector<double> lnphi(nc, 0.0), vbar(nc);
+        std::vector<double> lnphi(nc, 0.0), vbar(kVectorSize);
         auto integrand = [&](double p, std::vector<double>& out) {
             double v, dvdt, dvdp;
             ASSERT_EQ(StrVvd(1, 1, c.t, p, x.data(), &v, &dvdt, &dvdp, vbar.data()), 0);
@@ -142,7 +142,9 @@ TEST(PhaseVectors, DerivativesAreConsistent) {
         define(1, c.mixture);
         std::vector<double> x = c.mixture.z;
         const size_t nc = x.size();
-        std::vector<double> f(nc), dt(nc), dp(nc), block(nc * nc), hbar(nc), vbar(nc), sbar(nc);
+        // Output vectors as the contract sizes them: a failure fills all 50.
+        std::vector<double> f(kVectorSize), dt(kVectorSize), dp(kVectorSize), block(nc * nc), hbar(kVectorSize),
+            vbar(kVectorSize), sbar(kVectorSize);
         std::vector<double*> rows(nc);
         for (size_t j = 0; j < nc; ++j) rows[j] = &block[j * nc];
         ASSERT_EQ(StrFvd(1, c.state, c.t, c.p, x.data(), f.data(), dt.data(), dp.data(), rows.data()), 0);
@@ -279,15 +281,20 @@ TEST(IdealGas, HeatCapacityHoldsTo3000KAndFailsOutsideItsData) {
     EXPECT_NEAR(CompHG(12, 298.15, 3000) / 92715, 1.0, 2e-3);
     EXPECT_GT(CompSG(12, 298.15, 3000), 0);
     EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
+    // Beyond the library's temperature range the argument is refused; inside
+    // it, n-decane's data end at 1000 K.
     struct Outside {
         int code;
         double t0, t1;
+        const char* message;
     };
-    for (const Outside& o : {Outside{12, 298.15, 3500}, Outside{12, 20, 300}, Outside{11, 298.15, 1500}}) {
+    for (const Outside& o :
+         {Outside{12, 298.15, 3500, "t1 = 3500 K is out of range"}, Outside{12, 20, 300, "t0 = 20 K is out of range"},
+          Outside{11, 298.15, 1500, "ideal-gas data"}}) {
         setErrFlag(0);
         EXPECT_TRUE(std::isnan(CompHG(o.code, o.t0, o.t1)));
         EXPECT_EQ(getErrFlag(), 1);
-        EXPECT_NE(std::string(ErrMsg()).find("ideal-gas data"), std::string::npos) << ErrMsg();
+        EXPECT_NE(std::string(ErrMsg()).find(o.message), std::string::npos) << ErrMsg();
     }
     setErrFlag(0);
 }
@@ -297,7 +304,8 @@ TEST(IdealGas, HeatCapacityHoldsTo3000KAndFailsOutsideItsData) {
 // partial molar entropy (infinite) is refused with a message.
 TEST(PhaseVectors, ZeroAmountsAreCarriedExactly) {
     define(1, {{3, 4, 6}, {0.5, 0.5, 0.0}});
-    std::vector<double> x = {0.5, 0.5, 0.0}, f(3), dt(3), dp(3), block(9), vbar(3), sbar(3);
+    std::vector<double> x = {0.5, 0.5, 0.0}, f(kVectorSize), dt(kVectorSize), dp(kVectorSize), block(9),
+                        vbar(kVectorSize), sbar(kVectorSize);  // a failure fills all 50
     std::vector<double*> rows = {&block[0], &block[3], &block[6]};
     for (int state : {1, 2}) {
         const double t = 300, p = state == 1 ? 1e5 : 50e5;

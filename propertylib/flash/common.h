@@ -1,0 +1,53 @@
+// What the solvers of flash.h share: estimates, the Rachford-Rice solution,
+// the phase split and the classification of a single phase.
+#pragma once
+
+#include <string>
+
+#include "propertylib/flash.h"
+
+namespace thl::detail {
+
+constexpr double t_min = 10, t_max = 3000;  // K, search range of the temperature solvers
+constexpr double p_min = 1, p_max = 1e9;    // Pa
+
+// "T = ... K, P = ... Pa" for messages.
+std::string at(double t, double p);
+
+double wilson_ln_k(const Component& c, double t, double p);
+
+// Vapour fraction solving sum z_i (K_i - 1) / (1 + beta (K_i - 1)) = 0 between
+// the asymptotes, so that it may fall outside [0, 1] (negative flash); 0 or 1
+// when every K is on one side of 1.
+double rachford_rice(int nc, const double* z, const double* k, double guess);
+
+// Liquid x and vapour y of vapour fraction beta, each normalised.
+void split(int nc, const double* z, const double* k, double beta, double* x, double* y);
+
+// The feed as one phase, in the position of its kind.
+Equilibrium single_phase(const PengRobinson& eos, const double* z, const PhaseState& s);
+
+// Michelsen's tangent-plane test of the feed; true with K-values from the most
+// unstable trial phase.
+bool unstable(const PengRobinson& eos, const double* z, double p, const double* lnphi_z, double* k_out);
+
+// The K-values of the last two-phase result, to start the next flash of a
+// sequence (PH and PS flashes) from.
+struct FlashMemory {
+    bool two_phase = false;
+    double beta = 0.5;
+    Vector lnk{};
+};
+
+// The PT flash without the final check for a third phase.
+Equilibrium flash_tp_from(PengRobinson& eos, const double* z, double t, double p, FlashMemory& memory);
+
+// True when a phase of composition x, in equilibrium with one of composition
+// `other`, at the eos temperature and pressure p is unstable: a trial phase
+// from the pure components lowers its Gibbs energy.
+bool splits_further(const PengRobinson& eos, const double* x, const double* other, double p);
+
+// Fails when a two-phase result (at the eos temperature) is not stable.
+void require_stable(PengRobinson& eos, const Equilibrium& e);
+
+}  // namespace thl::detail

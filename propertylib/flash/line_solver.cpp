@@ -1,0 +1,254 @@
+#include "propertylib/flash/line_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace thl::detail {
+
+int LineSolver::solve(double* x_var, int spec, double value, int max_iterations, bool keep_jacobian) {
+    x_var[spec] = value;
+    double f[kMaxComponents + 2], dx[kMaxComponents + 2];
+    double last_size = std::numeric_limits<double>::infinity();
+    bool fresh = true;
+    for (int it = 1; it <= max_iterations; ++it) {
+        if (fresh || jacobian_spec_ != spec) {
+            if (!jacobian(x_var, spec, f) || !factorize()) return -1;
+            jacobian_spec_ = spec;
+        } else {
+            if (!residual(x_var, f)) return -1;
+            f[n_ - 1] = 0;
+        }
+        for (int i = 0; i < n_; ++i) dx[i] = -f[i];
+        back_substitute(dx);
+        double max_k = 0, size = 0;
+        // Components of zero amount follow the others: they neither limit nor end the iteration.
+        for (int i = 0; i < n_ - 2; ++i)
+            if (z_[i] > 0) max_k = std::max(max_k, std::fabs(dx[i]));
+        const double max_tp = std::max(std::fabs(dx[n_ - 2]), std::fabs(dx[n_ - 1]));
+        const double scale = std::min({1.0, 0.25 / std::max(max_tp, 1e-300), 2.0 / std::max(max_k, 1e-300)});
+        for (int i = 0; i < n_; ++i) {
+            x_var[i] += scale * dx[i];
+            if (i >= n_ - 2 || z_[i] > 0) size = std::max(size, std::fabs(dx[i]));
+        }
+        if (!std::isfinite(size)) return -1;
+        if (size < 1e-10) return it;
+        fresh = !keep_jacobian || size > 0.25 * last_size;
+        last_size = size;
+    }
+    return -1;
+}
+
+bool LineSolver::tangent(const double* x_var, int spec, double* dx, bool reuse) {
+    if (!reuse || jacobian_spec_ != spec) {
+        double f[kMaxComponents + 2];
+        if (!jacobian(x_var, spec, f) || !factorize()) return false;
+        jacobian_spec_ = spec;
+    }
+    for (int i = 0; i < n_; ++i) dx[i] = i == n_ - 1 ? 1 : 0;
+    back_substitute(dx);
+    for (int i = 0; i < n_; ++i)
+        if (!std::isfinite(dx[i])) return false;
+    return true;
+}
+
+Equilibrium LineSolver::equilibrium(const double* x_var) {
+    const int nc = eos_.size();
+    Equilibrium e;
+    e.t = std::exp(x_var[nc]);
+    e.p = std::exp(x_var[nc + 1]);
+    double k[kMaxComponents];
+    for (int i = 0; i < nc; ++i) k[i] = std::exp(x_var[i]);
+    Phase& v = e.phase[0];
+    Phase& l = e.phase[1];
+    split(nc, z_, k, beta_, l.x.data(), v.x.data());
+    eos_.set_temperature(e.t);
+    v.state = eos_.evaluate(v.x.data(), e.p, Root::vapour, nullptr);
+    l.state = eos_.evaluate(l.x.data(), e.p, Root::liquid, nullptr);
+    v.present = l.present = true;
+    v.fraction = beta_;
+    l.fraction = 1 - beta_;
+    return e;
+}
+
+bool LineSolver::residual(const double* x_var, double* f) {
+    const int nc = eos_.size();
+    const double t = std::exp(x_var[nc]), p = std::exp(x_var[nc + 1]);
+    if (!(t > 1 && t < 1e4 && p > 1e-3 && p < 1e10)) return false;
+    double k[kMaxComponents] = {}, x[kMaxComponents], y[kMaxComponents], lx[kMaxComponents], ly[kMaxComponents];
+    double balance = 0;
+    for (int i = 0; i < nc; ++i) {
+        k[i] = std::exp(x_var[i]);
+        const double xi = z_[i] / (1 + beta_ * (k[i] - 1));
+        balance += (k[i] - 1) * xi;
+    }
+    split(nc, z_, k, beta_, x, y);
+    eos_.set_temperature(t);
+    eos_.evaluate(x, p, Root::liquid, lx);
+    eos_.evaluate(y, p, Root::vapour, ly);
+    for (int i = 0; i < nc; ++i) f[i] = x_var[i] + ly[i] - lx[i];
+    f[nc] = balance;
+    for (int i = 0; i < nc + 1; ++i)
+        if (!std::isfinite(f[i])) return false;
+    return true;
+}
+
+bool LineSolver::jacobian(const double* x_var, int spec, double* f) {
+    double shifted[kMaxComponents + 2], g[kMaxComponents + 2];
+    if (!residual(x_var, f)) return false;
+    std::copy(x_var, x_var + n_, shifted);
+    for (int j = 0; j < n_; ++j) {
+        const double h = 1e-7;
+        shifted[j] += h;
+        if (!residual(shifted, g)) return false;
+        shifted[j] = x_var[j];
+        for (int i = 0; i < n_ - 1; ++i) lu_[i][j] = (g[i] - f[i]) / h;
+    }
+    for (int j = 0; j < n_; ++j) lu_[n_ - 1][j] = j == spec ? 1 : 0;
+    f[n_ - 1] = 0;  // the specification holds exactly
+    return true;
+}
+
+bool LineSolver::factorize() {
+    for (int c = 0; c < n_; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n_; ++r)
+            if (std::fabs(lu_[r][c]) > std::fabs(lu_[pivot][c])) pivot = r;
+        if (lu_[pivot][c] == 0) return false;
+        pivot_[c] = pivot;
+        if (pivot != c) std::swap_ranges(lu_[c], lu_[c] + n_, lu_[pivot]);
+        for (int r = c + 1; r < n_; ++r) {
+            const double m = lu_[r][c] /= lu_[c][c];
+            for (int k = c + 1; k < n_; ++k) lu_[r][k] -= m * lu_[c][k];
+        }
+    }
+    return true;
+}
+
+void LineSolver::back_substitute(double* rhs) const {
+    // The factors hold whole rows interchanged: permute first, then eliminate.
+    for (int c = 0; c < n_; ++c) std::swap(rhs[c], rhs[pivot_[c]]);
+    for (int c = 0; c < n_; ++c)
+        for (int r = c + 1; r < n_; ++r) rhs[r] -= lu_[r][c] * rhs[c];
+    for (int c = n_ - 1; c >= 0; --c) {
+        double s = rhs[c];
+        for (int k = c + 1; k < n_; ++k) s -= lu_[c][k] * rhs[k];
+        rhs[c] = s / lu_[c][c];
+    }
+}
+
+double wilson_estimate(const PengRobinson& eos, const double* z, double beta, double fixed, bool solve_t) {
+    auto g = [&](double u) {
+        const double t = solve_t ? std::exp(u) : fixed, p = solve_t ? fixed : std::exp(u);
+        double s = 0;
+        for (int i = 0; i < eos.size(); ++i) {
+            const double k = std::exp(std::clamp(wilson_ln_k(eos.component(i), t, p), -500.0, 500.0));
+            s += z[i] * (k - 1) / (1 + beta * (k - 1));
+        }
+        return solve_t ? s : -s;  // increasing in u either way
+    };
+    double lo = std::log(solve_t ? t_min : p_min), hi = std::log(solve_t ? t_max : p_max);
+    if (g(lo) > 0 || g(hi) < 0) return std::exp(g(lo) > 0 ? lo : hi);
+    for (int it = 0; it < 100; ++it) {
+        const double mid = (lo + hi) / 2;
+        (g(mid) < 0 ? lo : hi) = mid;
+    }
+    return std::exp((lo + hi) / 2);
+}
+
+bool trivial(const double* x_var, const double* z, int nc) {
+    double m = 0;
+    for (int i = 0; i < nc; ++i)
+        if (z[i] > 0) m = std::max(m, std::fabs(x_var[i]));
+    return m < 1e-4;
+}
+
+std::string no_point_message(double beta, double fixed, bool solve_t) {
+    char text[160];
+    std::snprintf(text, sizeof text, "no point of vapour fraction %g found at %s = %g %s", beta, solve_t ? "P" : "T",
+                  fixed, solve_t ? "Pa" : "K");
+    return text;
+}
+
+bool solve_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var) {
+    const int nc = eos.size();
+    const double guess = wilson_estimate(eos, z, beta, fixed, solve_t);
+    const double t = solve_t ? guess : fixed, p = solve_t ? fixed : guess;
+    for (int i = 0; i < nc; ++i) x_var[i] = wilson_ln_k(eos.component(i), t, p);
+    x_var[nc] = std::log(t);
+    x_var[nc + 1] = std::log(p);
+    LineSolver solver(eos, z, beta);
+    const int spec = solve_t ? nc + 1 : nc;
+    return solver.solve(x_var, spec, x_var[spec]) >= 0 && !trivial(x_var, z, nc);
+}
+
+void trace(PengRobinson& eos, const double* z, double beta, const double* start, const StepVisitor& visit) {
+    const int nc = eos.size();
+    LineSolver solver(eos, z, beta);
+    const int n = solver.size();
+    double x_var[kMaxComponents + 2], trial[kMaxComponents + 2], tangent[kMaxComponents + 2];
+    double direction[kMaxComponents + 2] = {};
+    std::copy(start, start + n, x_var);
+    direction[nc + 1] = 1;  // start toward higher pressure
+    int spec = nc + 1, stalled = 0;
+    double step = 0.1, last_t = x_var[nc], last_p = x_var[nc + 1];
+    for (int steps = 0; steps < 1000; ++steps) {
+        if (!solver.tangent(x_var, spec, tangent, steps > 0)) break;
+        // Specify next the variable that changes fastest along the line.
+        int next = nc + 1;
+        for (int i = 0; i < n; ++i)
+            if ((i >= nc || z[i] > 0) && std::fabs(tangent[i]) > std::fabs(tangent[next])) next = i;
+        double dot = 0;
+        for (int i = 0; i < n; ++i) dot += tangent[i] * direction[i];
+        const double scale = (dot < 0 ? -1 : 1) / std::fabs(tangent[next]);
+        for (int i = 0; i < n; ++i) tangent[i] *= scale;
+        // The step moves (ln T, ln P) by about `step`, and no ln K by more than
+        // 1 or 30 % of its value; near the critical point, where the K-values
+        // go to 1, the specified ln K approaches 0 geometrically.
+        double h = step / std::max({std::fabs(tangent[nc]), std::fabs(tangent[nc + 1]), 1e-3});
+        for (int i = 0; i < nc; ++i)
+            if (z[i] > 0 && tangent[i] != 0)
+                h = std::min(h, std::max(1.0, 0.3 * std::fabs(x_var[i])) / std::fabs(tangent[i]));
+        if (next < nc) h = std::min(h, 0.5 * std::fabs(x_var[next]));
+        // A failed step is retried shorter a few times: near the critical
+        // point, where steps fail, the line has then ended.
+        int iterations = -1;
+        for (int tries = 0; tries < 8 && h > 1e-6; ++tries, h /= 2) {
+            for (int i = 0; i < n; ++i) trial[i] = x_var[i] + h * tangent[i];
+            // The last tries take Newton's method in full: near the critical
+            // point the phases' roots of the cubic may change on the way.
+            iterations = tries < 7 ? solver.solve(trial, next, trial[next], 12)
+                                   : solver.solve(trial, next, trial[next], 40, false);
+            if (iterations >= 0 && !trivial(trial, z, nc)) break;
+            iterations = -1;
+        }
+        if (iterations < 0) break;
+        if (!visit(x_var, trial)) break;
+        for (int i = 0; i < n; ++i) {
+            direction[i] = trial[i] - x_var[i];
+            x_var[i] = trial[i];
+        }
+        spec = next;
+        const double t = std::exp(x_var[nc]), p = std::exp(x_var[nc + 1]);
+        if (p > 1e8 || t < t_min || t > t_max) break;
+        // Near the critical point the steps shrink: give up when none has
+        // moved the point visibly for a while.
+        if (std::fabs(x_var[nc] - last_t) + std::fabs(x_var[nc + 1] - last_p) > 2e-3) {
+            last_t = x_var[nc];
+            last_p = x_var[nc + 1];
+            stalled = 0;
+        } else if (++stalled > 5) {
+            break;
+        }
+        double max_k = 0;
+        for (int i = 0; i < nc; ++i)
+            if (z[i] > 0) max_k = std::max(max_k, std::fabs(x_var[i]));
+        if (max_k < 0.02) break;  // at the critical point
+        // Step control by the iteration count: longer while Newton's method
+        // converges in a few iterations, shorter when it needs many.
+        step = iterations <= 4 ? std::min(step * 1.5, 0.3) : (iterations > 8 ? step / 2 : step);
+    }
+}
+
+}  // namespace thl::detail

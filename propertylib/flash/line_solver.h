@@ -1,0 +1,70 @@
+// Equilibrium of vapour fraction beta in the variables X = (ln K_i, ln T, ln P):
+// nc equal-fugacity equations, the material balance sum(y - x) = 0, and one
+// specified variable X[spec] = value, solved by Newton's method. The points of
+// given phase fraction and the lines traced through them use it.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "propertylib/flash/common.h"
+
+namespace thl::detail {
+
+class LineSolver {
+public:
+    LineSolver(PengRobinson& eos, const double* z, double beta) : eos_(eos), z_(z), beta_(beta), n_(eos.size() + 2) {}
+
+    int size() const { return n_; }
+
+    // Newton's method from x_var with X[spec] = value. The Jacobian (by
+    // forward differences) is computed anew at each iteration, or with
+    // keep_jacobian only when the iteration slows down. Returns the number of
+    // iterations, or -1 when it failed.
+    int solve(double* x_var, int spec, double value, int max_iterations = 40, bool keep_jacobian = true);
+
+    // dX/dS along the line at a solution, for the specification spec; with
+    // `reuse`, from the Jacobian of the last solve for that specification.
+    bool tangent(const double* x_var, int spec, double* dx, bool reuse);
+
+    // Phases of a solution: vapour y (fraction beta), liquid x.
+    Equilibrium equilibrium(const double* x_var);
+
+private:
+    bool residual(const double* x_var, double* f);
+    bool jacobian(const double* x_var, int spec, double* f);
+    bool factorize();                         // LU of the Jacobian, with partial pivoting
+    void back_substitute(double* rhs) const;  // solves J d = rhs in place
+
+    PengRobinson& eos_;
+    const double* z_;
+    double beta_;
+    int n_;
+    int jacobian_spec_ = -1;  // the specification the factors hold
+    double lu_[kMaxComponents + 2][kMaxComponents + 2] = {};
+    int pivot_[kMaxComponents + 2] = {};
+};
+
+// Root of the Wilson-K material balance in ln T (at fixed P) or ln P (at fixed T).
+double wilson_estimate(const PengRobinson& eos, const double* z, double beta, double fixed, bool solve_t);
+
+// All |ln K| of the components present near zero: the trivial solution.
+bool trivial(const double* x_var, const double* z, int nc);
+
+std::string no_point_message(double beta, double fixed, bool solve_t);
+
+// The point of vapour fraction beta at fixed P (solve_t) or fixed T, from
+// Wilson's estimate; false when Newton's method fails or finds the trivial
+// solution. x_var receives (ln K_i, ln T, ln P); components of zero amount
+// keep the K-value of their fugacity coefficients.
+bool solve_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var);
+
+// Follows the line of vapour fraction beta from a solution `start`, first
+// toward higher pressure, until the critical point, 1000 bar, a failed step or
+// `visit` returning false; `visit` sees every step, from and to.
+using StepVisitor = std::function<bool(const double* from, const double* to)>;
+void trace(PengRobinson& eos, const double* z, double beta, const double* start, const StepVisitor& visit);
+
+}  // namespace thl::detail

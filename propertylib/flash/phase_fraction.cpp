@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "propertylib/flash/line_solver.h"
+#include "propertylib/flash/saturation.h"
+
+namespace thl {
+
+using namespace detail;
+
+namespace {
+
+using State = std::array<double, kMaxComponents + 2>;  // (ln K_i, ln T, ln P)
+
+// The solutions found so far, distinct and in increasing order of the unknown.
+struct Roots {
+    static constexpr int capacity = 16;
+    int count = 0;
+    State state[capacity];
+
+    void add(const double* x_var, int unknown, int n) {
+        for (int k = 0; k < count; ++k)
+            if (std::fabs(state[k][unknown] - x_var[unknown]) < 1e-7) return;
+        if (count == capacity) return;
+        int at = count++;
+        for (; at > 0 && state[at - 1][unknown] > x_var[unknown]; --at) state[at] = state[at - 1];
+        std::copy(x_var, x_var + n, state[at].begin());
+    }
+};
+
+Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
+    const int nc = eos.size();
+    if (!(beta >= 0 && beta <= 1)) throw Error("the phase fraction must lie between 0 and 1");
+    if (!(fixed > 0) || !std::isfinite(fixed))
+        throw Error(solve_t ? "the pressure must be positive" : "the temperature must be positive");
+    if (n < 1 || n > kMaxPointNumber)
+        throw Error("point number n = " + std::to_string(n) + " is not 1 to " + std::to_string(kMaxPointNumber));
+    auto only_k = [&](int k) {
+        char text[200];
+        std::snprintf(text, sizeof text, "there are only %d points of vapour fraction %g at %s = %g %s, not n = %d", k,
+                      beta, solve_t ? "P" : "T", fixed, solve_t ? "Pa" : "K", n);
+        return Error(text);
+    };
+    const int only = only_component(nc, z);
+    if (only >= 0) {
+        if (n > 1) throw only_k(1);
+        const Saturation sat =
+            solve_t ? saturation_at_pressure(eos, only, fixed) : saturation_at_temperature(eos, only, fixed);
+        return saturated(eos, z, sat, beta);
+    }
+
+    // Every crossing of the given T or P along the traced line, and the point
+    // that Newton's method finds directly (which may lie below 1 bar, where
+    // the line starts).
+    const int n_var = nc + 2, given = solve_t ? nc + 1 : nc, unknown = solve_t ? nc : nc + 1;
+    const double target = std::log(fixed);
+    Roots roots;
+    LineSolver solver(eos, z, beta);
+    State x_var{};
+    if (solve_point(eos, z, fixed, beta, solve_t, x_var.data())) roots.add(x_var.data(), unknown, n_var);
+    State start{};
+    if (solve_point(eos, z, 1e5, beta, true, start.data())) {
+        trace(eos, z, beta, start.data(), [&](const double* from, const double* to) {
+            const double a = from[given] - target, b = to[given] - target;
+            if ((a < 0) == (b < 0) && a != 0) return true;
+            State trial;
+            const double w = a == b ? 0 : a / (a - b);
+            for (int i = 0; i < n_var; ++i) trial[i] = from[i] + w * (to[i] - from[i]);
+            if (solver.solve(trial.data(), given, target) >= 0 && !trivial(trial.data(), z, nc))
+                roots.add(trial.data(), unknown, n_var);
+            return true;
+        });
+    }
+    if (roots.count == 0) throw Error(no_point_message(beta, fixed, solve_t));
+    if (n > roots.count) throw only_k(roots.count);
+    Equilibrium e = solver.equilibrium(roots.state[n - 1].data());
+    (solve_t ? e.p : e.t) = fixed;  // exactly as given, not exp(log(fixed))
+    require_stable(eos, e);
+    return e;
+}
+
+}  // namespace
+
+Equilibrium point_at_pressure(PengRobinson& eos, const double* z, double p, double beta, int n) {
+    return nth_point(eos, z, p, beta, true, n);
+}
+
+Equilibrium point_at_temperature(PengRobinson& eos, const double* z, double t, double beta, int n) {
+    return nth_point(eos, z, t, beta, false, n);
+}
+
+}  // namespace thl

@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "propertylib/flash/common.h"
+
+namespace thl::detail {
+
+// Michelsen's tangent-plane test from Wilson-based vapour- and liquid-like
+// trial phases, by successive substitution. Returns false when the feed is
+// stable; otherwise true with K-values from the most unstable trial.
+bool unstable(const PengRobinson& eos, const double* z, double p, const double* lnphi_z, double* k_out) {
+    const int nc = eos.size();
+    Vector d{}, lnk{}, w{}, big_w{}, lnphi{};
+    const double t = eos.evaluate(z, p, Root::stable, nullptr).t;
+    for (int i = 0; i < nc; ++i) {
+        d[i] = z[i] > 0 ? std::log(z[i]) + lnphi_z[i] : 0;
+        lnk[i] = wilson_ln_k(eos.component(i), t, p);
+    }
+    double best_tm = -1e-8;
+    bool found = false;
+    for (int trial = 0; trial < 2; ++trial) {
+        const double sign = trial == 0 ? 1 : -1;  // vapour-like, then liquid-like
+        for (int i = 0; i < nc; ++i) big_w[i] = z[i] > 0 ? z[i] * std::exp(sign * lnk[i]) : 0;
+        double tm = 0;
+        bool trivial = false;
+        for (int it = 0; it < 400; ++it) {
+            double sum = 0;
+            for (int i = 0; i < nc; ++i) sum += big_w[i];
+            for (int i = 0; i < nc; ++i) w[i] = big_w[i] / sum;
+            eos.evaluate(w.data(), p, Root::stable, lnphi.data());
+            // Modified tangent-plane distance; it decreases along the iteration.
+            tm = 1;
+            double change = 0, distance = 0;
+            for (int i = 0; i < nc; ++i) {
+                if (z[i] <= 0) continue;
+                const double lw = std::log(big_w[i]);
+                tm += big_w[i] * (lw + lnphi[i] - d[i] - 1);
+                const double next = d[i] - lnphi[i];
+                change += (next - lw) * (next - lw);
+                distance += std::pow(std::log(w[i] / z[i]), 2);
+                big_w[i] = std::exp(next);
+            }
+            if (distance < 1e-8) {
+                trivial = true;
+                break;
+            }
+            if (change < 1e-20 || tm < -1e-3) break;
+        }
+        if (!trivial && tm < best_tm) {
+            best_tm = tm;
+            found = true;
+            for (int i = 0; i < nc; ++i) k_out[i] = z[i] > 0 ? std::pow(w[i] / z[i], sign) : std::exp(sign * lnk[i]);
+        }
+    }
+    return found;
+}
+
+bool splits_further(const PengRobinson& eos, const double* x, const double* other, double p) {
+    const int nc = eos.size();
+    Vector d{}, lnphi{}, w{}, big_w{}, best{};
+    eos.evaluate(x, p, Root::stable, lnphi.data());
+    for (int i = 0; i < nc; ++i) d[i] = x[i] > 0 ? std::log(x[i]) + lnphi[i] : 0;
+    // Pure-component trial phases: their tangent-plane distance is
+    // ln phi_j(pure) - d_j. The lowest starts successive substitution.
+    double best_tm = std::numeric_limits<double>::infinity();
+    for (int j = 0; j < nc; ++j) {
+        if (!(x[j] > 0)) continue;
+        Vector pure{};
+        pure[j] = 1;
+        eos.evaluate(pure.data(), p, Root::stable, lnphi.data());
+        const double tm = lnphi[j] - d[j];
+        if (tm < best_tm) {
+            best_tm = tm;
+            for (int i = 0; i < nc; ++i) best[i] = x[i] > 0 ? std::exp(std::min(d[i] - lnphi[i], 50.0)) : 0;
+        }
+    }
+    if (best_tm < -1e-7) return true;
+    big_w = best;
+    for (int it = 0; it < 100; ++it) {
+        double sum = 0;
+        for (int i = 0; i < nc; ++i) sum += big_w[i];
+        for (int i = 0; i < nc; ++i) w[i] = big_w[i] / sum;
+        eos.evaluate(w.data(), p, Root::stable, lnphi.data());
+        double tm = 1, change = 0, distance = 0, distance_other = 0;
+        for (int i = 0; i < nc; ++i) {
+            if (!(x[i] > 0)) continue;
+            const double lw = std::log(big_w[i]);
+            tm += big_w[i] * (lw + lnphi[i] - d[i] - 1);
+            const double next = d[i] - lnphi[i];
+            change += (next - lw) * (next - lw);
+            distance += std::pow(std::log(w[i] / x[i]), 2);
+            distance_other += std::pow(std::log(w[i] / other[i]), 2);
+            big_w[i] = std::exp(next);
+        }
+        if (tm < -1e-7) return true;
+        // Back to either phase of the result, or stationary above the plane.
+        if (distance < 1e-6 || distance_other < 1e-6 || change < 1e-14) return false;
+    }
+    return false;
+}
+
+void require_stable(PengRobinson& eos, const Equilibrium& e) {
+    if (e.phase_count() < 2) return;
+    eos.set_temperature(e.t);
+    // At equilibrium both phases have the same chemical potentials, hence the
+    // same tangent plane: testing one tests both.
+    if (splits_further(eos, e.phase[1].x.data(), e.phase[0].x.data(), e.p))
+        throw Error("the mixture splits into more phases than the reference library handles (two) at " + at(e.t, e.p));
+}
+
+}  // namespace thl::detail
