@@ -457,10 +457,10 @@ class Session:
         self.streams.append(s)
         n = len(codes)
         if 1 <= n <= 6:
-            self.pick(0, 3, 0)
+            self.pick(0, 7, 0)
             self.pick(1, 6, n)
         else:
-            self.pick(0, 3, 3)
+            self.pick(0, 7, 7)
             self.pick(0, 26, n)
         for code in codes:
             self.pick(0, 15, 0)

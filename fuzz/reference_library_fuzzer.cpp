@@ -337,7 +337,7 @@ private:
         const int s = StreamNumber();
         state_.streams.push_back(s);
         Call("mc_initS", {Number(s)});
-        const int nc = in_.PickInt(0, 3) < 3 ? in_.PickInt(1, 6) : in_.PickInt(0, kComponentCount + 2);
+        const int nc = in_.PickInt(0, 7) < 7 ? in_.PickInt(1, 6) : in_.PickInt(0, kComponentCount + 2);
         std::array<bool, kComponentCount + 1> used{};
         for (int pos = 1; pos <= nc; ++pos) {
             double code = 0;

@@ -9,7 +9,7 @@
 // Calls reach a stand-in whose behaviour the name's first letter picks:
 //   n  a number: the sum of the arguments' real parts ("nan", "inf" exactly)
 //   c  a complex number (argument 1, argument 2)
-//   m  a matrix of (argument 1) x (argument 2), at most 64 x 64, filled with
+//   m  a matrix of (argument 1) x (argument 2), at most 16 x 16, filled with
 //      the further arguments in turn, or with 0, 1, 2, ...
 //   t  a text: argument 1 when it is one, else one of a few odd texts
 //   e  a MathException
@@ -46,7 +46,7 @@ using Host::TMatrix;
 using Host::TNumber;
 
 constexpr std::size_t kMaxInput = 4096;
-constexpr std::size_t kMaxSide = 64;
+constexpr std::size_t kMaxSide = 16;
 
 // Texts a property library's strings can become: quotes inside, controls,
 // characters beyond the BMP, and code units that are no character at all.
