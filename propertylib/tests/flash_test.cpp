@@ -294,9 +294,9 @@ TEST(PhaseFraction, NthPointInIncreasingOrder) {
     }
     // The retrograde dew pressure at 300 K, by an independent implementation
     // of the same model (dew-point iteration in Python) with every k_ij = 0:
-    // 173.44459 bar.
+    // 174.30986 bar (n-decane on its Twu alpha).
     clear_interaction_parameters(11, static_cast<int>(natural_gas.codes.size()));
-    EXPECT_NEAR(PfTF(11, 300, 1, 1, 2), 173.44459e5, 1e-6 * 173.44459e5);
+    EXPECT_NEAR(PfTF(11, 300, 1, 1, 2), 174.30986e5, 1e-6 * 174.30986e5);
     for (int n : {0, 6}) {
         EXPECT_TRUE(std::isnan(PfTF(11, 300, 1, 1, n)));
         EXPECT_TRUE(message_has("1 to 5")) << ErrMsg();
