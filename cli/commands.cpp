@@ -65,11 +65,11 @@ it goes to standard error as "FILE:LINE: error: MESSAGE" and the run goes on.
 Limits:
   A line holds at most 268435456 bytes (256 MiB), its line end not counted. A
   longer line fails with "line too long (N bytes at most)" and is skipped to
-  its line end, in little memory; when no line end comes within four times N
-  bytes of its start, the input is not taken for text and the run stops there.
-  A line that needs more memory than there is fails with "out of memory"; what
-  it held is released and the run goes on. CALVEX_MAX_LINE_BYTES=N in the
-  environment lowers N (for tests).
+  its line end, in little memory, and the run goes on. Input that goes on for
+  four times N bytes with neither a line end nor its end (/dev/zero, say) is
+  not taken for text: the run stops there. A line that needs more memory than
+  there is fails with "out of memory"; what it held is released and the run
+  goes on. CALVEX_MAX_LINE_BYTES=N in the environment lowers N (for tests).
 
 Exit status: 0 on success, 1 when any line or evaluation failed, 2 for wrong
 usage (FILE a directory, too).
