@@ -1,6 +1,7 @@
 #include "cli/expression.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <complex>
 #include <cstddef>
@@ -386,8 +387,20 @@ Operation OperationOf(Node::Kind kind) {
 // The elements of the matrix whose '[' ends at `from`: its separators at its
 // own level, plus one. Only a capacity: a malformed line may count wrong.
 std::size_t CountElements(std::string_view source, std::size_t from) {
+    // Most bytes are digits and blanks; the loop branches only on the rare
+    // ones, and counts separators without branching.
+    enum : unsigned char { kPlain, kSeparator, kNesting };
+    static constexpr auto kKinds = [] {
+        std::array<unsigned char, 256> kinds{};
+        kinds[','] = kinds[';'] = kSeparator;
+        for (unsigned char c : std::string_view("\"()[]")) kinds[c] = kNesting;
+        return kinds;
+    }();
     std::size_t depth = 0, separators = 0;
     for (std::size_t k = from; k < source.size(); ++k) {
+        const unsigned char kind = kKinds[static_cast<unsigned char>(source[k])];
+        separators += depth == 0 && kind == kSeparator;
+        if (kind != kNesting) continue;
         switch (source[k]) {
             case '"':
                 for (++k; k < source.size() && source[k] != '"'; ++k)
@@ -398,16 +411,9 @@ std::size_t CountElements(std::string_view source, std::size_t from) {
             case '[':
                 ++depth;
                 break;
-            case ')':
-            case ']':
+            default:  // ')' or ']'
                 if (depth == 0) return separators + 1;
                 --depth;
-                break;
-            case ',':
-            case ';':
-                if (depth == 0) ++separators;
-                break;
-            default:
                 break;
         }
     }

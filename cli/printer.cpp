@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "host/text.h"
 
@@ -13,11 +14,76 @@ namespace {
 // Room for any double's shortest form, a sign and "i".
 constexpr std::size_t kNumberRoom = 64;
 
+// The numbers a worksheet is typed with: at most six digits after the point
+// and fewer than 2^50 millionths, or whole and below 2^50. Their shortest
+// form is found exactly without to_chars' general search, and written as
+// to_chars writes it: the fixed or the scientific form, whichever is shorter,
+// the fixed one on a tie. Null when `value` is not such a number.
+char* WriteShortDecimal(char* out, double value) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    constexpr int kMostFraction = 6;
+    constexpr double kBound = 0x1p50;  // whole numbers this large are exact, and so is rounding to them
+    const double magnitude = std::fabs(value);
+    int fraction = kMostFraction;
+    double scaled = magnitude * kPowers[kMostFraction];
+    if (!(scaled < kBound)) {
+        fraction = 0;
+        scaled = magnitude;
+        if (!(scaled < kBound)) return nullptr;
+    }
+    // A short decimal scaled so lies this near a whole number, however the
+    // product rounded: nothing else does.
+    const double whole = std::round(scaled);
+    if (whole < 1 || std::fabs(scaled - whole) > scaled * 0x1p-50) return nullptr;
+    auto digits = static_cast<std::uint64_t>(whole);
+    while (fraction > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --fraction;
+    }
+    // The decimal must read back as `value`: division rounds as reading does.
+    if (static_cast<double>(digits) / kPowers[fraction] != magnitude) return nullptr;
+
+    char text[20];
+    int count = 0;
+    for (std::uint64_t rest = digits; rest != 0; rest /= 10) text[count++] = static_cast<char>('0' + rest % 10);
+    std::reverse(text, text + count);
+    int significant = count;  // a whole number's trailing zeros are not
+    while (significant > 1 && text[significant - 1] == '0') --significant;
+    const int exponent = count - 1 - fraction;  // of the leading digit, from -6 to 15
+    const int scientificLength = significant + (significant > 1 ? 1 : 0) + 4;
+    const int fixedLength = fraction == 0 ? count : exponent >= 0 ? count + 1 : fraction + 2;
+    if (value < 0) *out++ = '-';
+    if (fixedLength <= scientificLength) {
+        if (exponent < 0) {
+            *out++ = '0';
+            *out++ = '.';
+            out = std::fill_n(out, fraction - count, '0');
+            return std::copy_n(text, count, out);
+        }
+        out = std::copy_n(text, count - fraction, out);
+        if (fraction == 0) return out;
+        *out++ = '.';
+        return std::copy_n(text + count - fraction, fraction, out);
+    }
+    *out++ = text[0];
+    if (significant > 1) {
+        *out++ = '.';
+        out = std::copy_n(text + 1, significant - 1, out);
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int power = exponent < 0 ? -exponent : exponent;
+    *out++ = static_cast<char>('0' + power / 10);
+    *out++ = static_cast<char>('0' + power % 10);
+    return out;
+}
+
 // Writes at `out`, which has kNumberRoom bytes free; returns the end.
 char* WriteDouble(char* out, double value) {
     // to_chars would write "-nan" for the NaN that 0/0 gives on x86.
     if (std::isnan(value)) return std::copy_n("nan", 3, out);
     if (std::isinf(value)) return value < 0 ? std::copy_n("-inf", 4, out) : std::copy_n("inf", 3, out);
+    if (char* end = WriteShortDecimal(out, value)) return end;
     auto [end, error] = std::to_chars(out, out + kNumberRoom, value);
     (void)error;  // the room holds any double's shortest form
     return end;

@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -46,6 +49,42 @@ TEST(Printer, DoublesAreShortestRoundTrip) {
         std::string_view text = c.expected;
         std::from_chars(text.data(), text.data() + text.size(), back);
         EXPECT_EQ(back, c.value) << c.expected;
+    }
+}
+
+// Numbers as typed in worksheets take a shorter way to their text: it must be
+// to_chars' text exactly, for them and for their neighbours.
+TEST(Printer, DoublesReadAsToCharsWritesThem) {
+    std::vector<double> values;
+    auto decimal = [&](const std::string& text) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        values.push_back(value);
+        values.push_back(-value);
+        values.push_back(std::nextafter(value, 0.0));
+        values.push_back(std::nextafter(value, 1e300));
+    };
+    for (int k = 0; k < 20000; ++k) values.push_back(k / 8.0);
+    std::mt19937_64 random(20261218);
+    for (int k = 0; k < 20000; ++k) {
+        const std::string digits = std::to_string(random() % (std::uint64_t{1} << (random() % 52)));
+        const int point = static_cast<int>(random() % 12);
+        decimal(digits + "e-" + std::to_string(point));
+    }
+    for (int power = -9; power <= 17; ++power) {
+        for (const char* lead : {"1", "5", "9", "12", "999999", "1125899906842624", "1125899906842623"})
+            decimal(std::string(lead) + "e" + std::to_string(power));
+    }
+    for (int k = 0; k < 20000; ++k) {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    for (double value : values) {
+        char expected[64];
+        auto [end, error] = std::to_chars(expected, expected + sizeof expected, value);
+        ASSERT_EQ(cli::FormatDouble(value), std::string(expected, end)) << std::hexfloat << value;
     }
 }
 
