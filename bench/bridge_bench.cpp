@@ -44,6 +44,11 @@ F CodeAddress(void* address) {
 
 std::intptr_t MatrixIn(void*, void*) { return 0; }
 
+std::intptr_t MatrixOut(void* result, void*) {
+    MathcadArrayAllocate(static_cast<tagCOMPLEXARRAY*>(result), 200, 150, 1, 0);
+    return 0;
+}
+
 std::intptr_t DcolShapeOnly(void* result, void*, void*, void*, void*, void*, void*, void*) {
     MathcadArrayAllocate(static_cast<tagCOMPLEXARRAY*>(result), 200, 152, 1, 0);
     return 0;
@@ -71,6 +76,7 @@ tagFUNCTIONINFO Entry(const char* name, Wrapper wrapper, std::uint32_t returnTyp
 
 constexpr std::uint32_t S = CalvexProperties::TYPE_COMPLEXSCALAR, A = CalvexProperties::TYPE_COMPLEXARRAY;
 tagFUNCTIONINFO g_matrixIn = Entry("bench_MatrixIn", &MatrixIn, S, {A});
+tagFUNCTIONINFO g_matrixOut = Entry("bench_MatrixOut", &MatrixOut, A, {S});
 tagFUNCTIONINFO g_dcolShape = Entry("bench_DCOLShape", &DcolShapeOnly, A, {A, A, A, A, A, A, S});
 tagFUNCTIONINFO g_strFvdShape = Entry("bench_StrFvdShape", &StrFvdShapeOnly, A, {S, S, S, S, A, S});
 
@@ -85,7 +91,7 @@ struct Session {
     void Start() {
         Manager::Initialize();
         if (Manager::Libraries.size() != 1) throw std::runtime_error("the bridge found no thl beside it");
-        for (const tagFUNCTIONINFO* entry : {&g_matrixIn, &g_dcolShape, &g_strFvdShape})
+        for (const tagFUNCTIONINFO* entry : {&g_matrixIn, &g_matrixOut, &g_dcolShape, &g_strFvdShape})
             Manager::CreateUserFunction(entry);
         std::wstring error;
         handle = platform::LoadLibraryFile(thlPath, error);
@@ -186,6 +192,12 @@ void MatrixArgument(benchmark::State& state) {
     state.SetItemsProcessed(30000 * state.iterations());
 }
 
+// A 200 x 150 real result made by the wrapper, converted and released.
+void MatrixResult(benchmark::State& state) {
+    Evaluate(state, L"bench_MatrixOut", {Real(0)});
+    state.SetItemsProcessed(30000 * state.iterations());
+}
+
 // --- 5-6: the array entries beside the conversions alone.
 
 void Dcol(benchmark::State& state) { Evaluate(state, L"mc_DCOL", DcolArgs()); }
@@ -224,6 +236,7 @@ BENCHMARK(EvalLast);
 BENCHMARK(Direct);
 BENCHMARK(Floor);
 BENCHMARK(MatrixArgument);
+BENCHMARK(MatrixResult);
 BENCHMARK(Dcol)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DcolConversionOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StrFvd)->Unit(benchmark::kMicrosecond);
@@ -254,6 +267,7 @@ std::string Summary(const calvex_bench::PerCall& t) {
     row("setOp called directly", direct, " ns");
     row("floor: direct call + four 16-byte calloc blocks", floor, " ns");
     row("200 x 150 real matrix in and released, per element", at("MatrixArgument") / 30000, " ns");
+    row("200 x 150 real matrix result made, out and released, per element", at("MatrixResult") / 30000, " ns");
     row("mc_DCOL, 200 stages, ncc 50", dcol / 1000, " us");
     row("mc_DCOL conversions only", dcolConversion / 1000, " us");
     row("mc_StrFvd, nc 50", strFvd / 1000, " us");

@@ -1,7 +1,8 @@
-// What both benchmark programs share: a reporter that keeps each benchmark's
+// What the benchmark programs share: a reporter that keeps each benchmark's
 // least real time per iteration (the run least disturbed by the rest of the
-// machine), and a main that prints a summary table of those times and, with
-// --calvex_summary=PATH, writes it to PATH for scripts/bench.
+// machine) and the least value of each of its counters, and a main that prints
+// a summary table of those figures and, with --calvex_summary=PATH, writes it
+// to PATH for scripts/bench.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,20 +16,26 @@
 
 namespace calvex_bench {
 
-using PerCall = std::map<std::string, double>;  // benchmark name -> ns per iteration
+// benchmark name -> ns per iteration, and "NAME/COUNTER" -> the counter's value
+using PerCall = std::map<std::string, double>;
 
 class Recorder : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            const double ns = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
-            auto [kept, added] = perCall.emplace(run.benchmark_name(), ns);
-            if (!added && ns < kept->second) kept->second = ns;
+            Keep(run.benchmark_name(), run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9);
+            for (const auto& [name, counter] : run.counters) Keep(run.benchmark_name() + "/" + name, counter.value);
         }
         ConsoleReporter::ReportRuns(runs);
     }
     PerCall perCall;
+
+private:
+    void Keep(const std::string& name, double value) {
+        auto [kept, added] = perCall.emplace(name, value);
+        if (!added && value < kept->second) kept->second = value;
+    }
 };
 
 // Runs the benchmarks given on the command line; `summary` turns the times

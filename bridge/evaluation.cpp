@@ -1,6 +1,7 @@
 // One worksheet call: host values in, the wrapper called, the host value out.
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "bridge/Manager.h"
@@ -113,19 +114,44 @@ void* MakeScalarArgument(const Host::TNumber& arg) {
 
 // `record` is filled in place so that the caller owns it before its columns exist.
 void FillArrayArgument(const Host::TNumber& arg, tagCOMPLEXARRAY* record) {
-    Host::TMatrix matrix = arg.ToMatrix();
-    const std::size_t rows = matrix.unit.GetLength(0), cols = matrix.unit.GetLength(1);
+    // A matrix is read where it lies; only a single number becomes one.
+    std::optional<Host::TMatrix> single;
+    const Host::TMatrix& matrix = arg.obj->Kind() == Host::EntryKind::Matrix
+                                      ? static_cast<const Host::TMatrix&>(*arg.obj)
+                                      : single.emplace(arg.ToMatrix());
+    const auto& unit = matrix.unit;
+    const std::size_t rows = unit.GetLength(0), cols = unit.GetLength(1);
     if (rows > 0xFFFFFFFFu || cols > 0xFFFFFFFFu) throw MathException(L"insufficient memory");
+    if (unit.HoldsNumbers()) {
+        // Row by row, real and imaginary part side by side.
+        const double* parts = unit.Interleaved();
+        bool needImaginary = false;
+        for (std::size_t k = 1; k < 2 * rows * cols && !needImaginary; k += 2)
+            needImaginary = !(parts[k] == 0.0);  // NaN counts as non-zero
+        if (!Manager::MathcadArrayAllocate(record, static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(cols),
+                                           true, needImaginary))
+            throw MathException(L"insufficient memory");
+        const std::size_t stride = 2 * cols;
+        for (std::size_t c = 0; c < cols; ++c) {
+            double* re = record->reCols[c];
+            for (std::size_t r = 0; r < rows; ++r) re[r] = parts[r * stride + 2 * c];
+            if (!needImaginary) continue;
+            double* im = record->imCols[c];
+            for (std::size_t r = 0; r < rows; ++r) im[r] = parts[r * stride + 2 * c + 1];
+        }
+        return;
+    }
+    // Boxed elements: a text, or a matrix that is not 1 x 1, raises in its own conversion.
     bool needImaginary = false;
     for (std::size_t r = 0; r < rows && !needImaginary; ++r)
         for (std::size_t c = 0; c < cols && !needImaginary; ++c)
-            needImaginary = !(matrix.unit(r, c).ToComplex().Im.ToDouble() == 0.0);  // NaN counts as non-zero
+            needImaginary = !(unit(r, c).ToComplex().Im.ToDouble() == 0.0);  // NaN counts as non-zero
     if (!Manager::MathcadArrayAllocate(record, static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(cols), true,
                                        needImaginary))
         throw MathException(L"insufficient memory");
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < cols; ++c) {
-            Host::TComplex element = matrix.unit(r, c).ToComplex();
+            Host::TComplex element = unit(r, c).ToComplex();
             record->reCols[c][r] = element.Re.ToDouble();
             if (needImaginary) record->imCols[c][r] = element.Im.ToDouble();
         }
@@ -198,11 +224,19 @@ Host::TNumber ConvertResult(const void* record, std::uint32_t returnType) {
             const auto* array = static_cast<const tagCOMPLEXARRAY*>(record);
             const auto rows = static_cast<std::int32_t>(array->rows), cols = static_cast<std::int32_t>(array->cols);
             if (rows < 0 || cols < 0) throw MathException(L"insufficient memory");
-            Host::Array2D<Host::TNumber> values(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols));
-            for (std::int32_t r = 0; r < rows; ++r)
-                for (std::int32_t c = 0; c < cols; ++c)
-                    values(r, c) = Host::TComplex(array->reCols ? array->reCols[c][r] : 0.0,
-                                                  array->imCols ? array->imCols[c][r] : 0.0);
+            const auto rowCount = static_cast<std::size_t>(rows), colCount = static_cast<std::size_t>(cols);
+            // Starts as zeros: a missing table leaves its parts 0.
+            Host::Array2D<Host::TNumber> values(rowCount, colCount);
+            double* parts = values.Interleaved();
+            const std::size_t stride = 2 * colCount;
+            for (std::size_t part = 0; part < 2; ++part) {
+                double* const* columns = part == 0 ? array->reCols : array->imCols;
+                if (columns == nullptr) continue;
+                for (std::size_t c = 0; c < colCount; ++c) {
+                    const double* column = columns[c];
+                    for (std::size_t r = 0; r < rowCount; ++r) parts[r * stride + 2 * c + part] = column[r];
+                }
+            }
             return Host::TMatrix(std::move(values));
         }
         default: {

@@ -1,9 +1,13 @@
 #include "cli/commands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
+#include <system_error>
 
 #include "cli/diagnosis.h"
 #include "cli/expression.h"
@@ -21,7 +25,7 @@ namespace {
 
 using Host::ToUtf8;
 
-constexpr const char* kHelp = R"(Usage: calvex COMMAND [ARGUMENTS]
+constexpr const char* kHelp = R"help(Usage: calvex COMMAND [ARGUMENTS]
 
 Commands:
   functions [--json]  list the registered worksheet functions, with their
@@ -58,8 +62,18 @@ back as the same double (nan, inf, -inf); matrices as [a, b; c, d]; texts with
 their quotes. A failure prints "error: MESSAGE" in place of the value; in `run`
 it goes to standard error as "FILE:LINE: error: MESSAGE" and the run goes on.
 
-Exit status: 0 on success, 1 when any evaluation failed, 2 for wrong usage.
-)";
+Limits:
+  A line holds at most 268435456 bytes (256 MiB), its line end not counted. A
+  longer line fails with "line too long (N bytes at most)" and is skipped to
+  its line end, in little memory, and the run goes on. Input that goes on for
+  four times N bytes with neither a line end nor its end (/dev/zero, say) is
+  not taken for text: the run stops there. A line that needs more memory than
+  there is fails with "out of memory"; what it held is released and the run
+  goes on. CALVEX_MAX_LINE_BYTES=N in the environment lowers N (for tests).
+
+Exit status: 0 on success, 1 when any line or evaluation failed, 2 for wrong
+usage (FILE a directory, too).
+)help";
 
 #if CALVEX_WINDOWS
 constexpr const char* kEndOfInput = "Ctrl-Z and Enter";
@@ -112,16 +126,35 @@ int FunctionsJson(Bridge& bridge, Console& console) {
     return kExitOk;
 }
 
+constexpr const char* kOutOfMemory = "out of memory";
+
+// Evaluates one expression or line with `evaluate`, printing its value with
+// `print`; a failure's message goes to `fail`. Whatever a line held is
+// released as its failure unwinds.
+template <class Evaluate, class Print, class Fail>
+void Attempt(Evaluate&& evaluate, Print&& print, Fail&& fail) {
+    try {
+        print(evaluate());
+    } catch (const Host::MathException& failure) {
+        fail(MessageOf(failure));
+    } catch (const std::bad_alloc&) {
+        fail(kOutOfMemory);
+    }
+}
+
 int Eval(const std::vector<std::string>& expressions, Bridge& bridge, Console& console) {
     Session session(CallsInto(bridge));
     int status = kExitOk;
     for (const std::string& expression : expressions) {
-        try {
-            console.out << FormatValue(session.Evaluate(Host::FromUtf8(expression))) << '\n';
-        } catch (const Host::MathException& failure) {
-            console.out << "error: " << MessageOf(failure) << '\n';
-            status = kExitFailed;
-        }
+        Attempt([&] { return session.Evaluate(expression); },
+                [&](const Host::TNumber& value) {
+                    PrintValue(console.out, value);
+                    console.out << '\n';
+                },
+                [&](const std::string& message) {
+                    console.out << "error: " << message << '\n';
+                    status = kExitFailed;
+                });
     }
     return status;
 }
@@ -131,18 +164,36 @@ int Eval(const std::vector<std::string>& expressions, Bridge& bridge, Console& c
 int Worksheet(std::istream& in, Session& session, Console& console,
               const std::function<std::string(std::size_t)>& where, bool prompt) {
     int status = kExitOk;
+    LineReader reader(in, console.maxLineBytes);
     std::string line;
     for (std::size_t number = 1;; ++number) {
-        if (prompt) console.out << "> " << std::flush;
-        if (!ReadLine(in, line, number == 1)) break;
-        try {
-            LineOutcome outcome = session.RunLine(Host::FromUtf8(line));
-            if (outcome.kind == LineOutcome::Kind::Value) console.out << FormatValue(outcome.value) << '\n';
-        } catch (const Host::MathException& failure) {
+        auto fail = [&](const std::string& message) {
             console.out << std::flush;  // keep the two streams in line order
-            console.err << where(number) << "error: " << MessageOf(failure) << '\n';
+            console.err << where(number) << "error: " << message << '\n';
             status = kExitFailed;
+        };
+        if (prompt) console.out << "> " << std::flush;
+        const LineReader::Outcome outcome = reader.Next(line);
+        if (outcome == LineReader::Outcome::End) break;
+        if (outcome == LineReader::Outcome::ReadError) {
+            fail("the input cannot be read further");
+            break;
         }
+        if (outcome == LineReader::Outcome::TooLong || outcome == LineReader::Outcome::OutOfMemory) {
+            fail(outcome == LineReader::Outcome::OutOfMemory
+                     ? std::string(kOutOfMemory)
+                     : "line too long (" + std::to_string(reader.MaxBytes()) + " bytes at most)");
+            if (reader.SkipRest()) continue;
+            fail("no line end within " + std::to_string(reader.SkipBound()) + " bytes: the run stops");
+            break;
+        }
+        Attempt([&] { return session.RunLine(line); },
+                [&](const LineOutcome& done) {
+                    if (done.kind != LineOutcome::Kind::Value) return;
+                    PrintValue(console.out, done.value);
+                    console.out << '\n';
+                },
+                fail);
     }
     if (prompt) console.out << '\n';
     return status;
@@ -153,7 +204,11 @@ int Run(const std::string& file, Bridge& bridge, Console& console) {
     const std::string shown = file == "-" ? "<stdin>" : file;
     auto where = [&shown](std::size_t number) { return shown + ":" + std::to_string(number) + ": "; };
     if (file == "-") return Worksheet(console.in, session, console, where, false);
-    std::ifstream in(PathFromUtf8(file), std::ios::binary);
+    // Larger reads than the default: a long line then takes fewer calls.
+    std::vector<char> buffer(std::size_t{1} << 16);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    in.open(PathFromUtf8(file), std::ios::binary);
     if (!in) {
         console.err << "calvex: cannot open " << file << '\n';
         return kExitFailed;
@@ -222,6 +277,15 @@ int WithBridge(Bridge& bridge, Console& console, const std::function<int()>& com
 
 }  // namespace
 
+std::size_t MaxLineBytesFrom(const char* setting) {
+    if (setting == nullptr) return kMaxLineBytes;
+    std::size_t value = 0;
+    const char* end = setting + std::char_traits<char>::length(setting);
+    auto [stop, error] = std::from_chars(setting, end, value);
+    if (error != std::errc() || stop != end || value == 0) return kMaxLineBytes;
+    return std::min(value, kMaxLineBytes);
+}
+
 int RunCalvex(const std::vector<std::string>& args, Bridge& bridge, Console& console) {
     try {
         const std::string command = args.empty() ? std::string() : args[0];
@@ -251,6 +315,11 @@ int RunCalvex(const std::vector<std::string>& args, Bridge& bridge, Console& con
         }
         if (command == "run") {
             if (operands.size() != 1) return UsageError(console, "run needs one FILE (or - for standard input)");
+            std::error_code ignored;  // a path that cannot be examined is opened, and fails there
+            if (operands[0] != "-" && std::filesystem::is_directory(PathFromUtf8(operands[0]), ignored)) {
+                console.err << "calvex: " << operands[0] << " is a directory\n";
+                return kExitUsage;
+            }
             return WithBridge(bridge, console, [&] { return Run(operands[0], bridge, console); });
         }
         if (command == "info") {

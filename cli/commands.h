@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/files.h"
 #include "host/host.h"
 
 namespace cli {
@@ -31,13 +32,19 @@ public:
 };
 
 // Standard streams, UTF-8 throughout. `terminal`: standard input is a
-// terminal, so that no command means the interactive prompt.
+// terminal, so that no command means the interactive prompt. A worksheet
+// line holds at most `maxLineBytes` bytes.
 struct Console {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
     bool terminal = false;
+    std::size_t maxLineBytes = kMaxLineBytes;
 };
+
+// The line limit that CALVEX_MAX_LINE_BYTES's value (or null) sets: it can
+// only lower kMaxLineBytes, and anything but a positive number leaves it.
+std::size_t MaxLineBytesFrom(const char* setting);
 
 // Runs one command line; `args` are UTF-8 and exclude the program name.
 // Initializes the bridge before a command and frees it after, so once per

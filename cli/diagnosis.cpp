@@ -42,9 +42,22 @@ LibrarySearch PlatformSearch(const std::string& bridgeDirectory) {
 std::vector<std::string> ReadLogLines(const std::string& path) {
     std::vector<std::string> lines;
     std::ifstream file(PathFromUtf8(path), std::ios::binary);
-    std::string line;
-    while (ReadLine(file, line, lines.empty())) lines.push_back(line);
-    return lines;
+    LineReader reader(file, kMaxLineBytes);
+    for (std::string line;;) {
+        switch (reader.Next(line)) {
+            case LineReader::Outcome::Line:
+                lines.push_back(line);
+                break;
+            case LineReader::Outcome::TooLong:
+            case LineReader::Outcome::OutOfMemory:
+                // Such a line says nothing the diagnosis reads: passed over.
+                if (!reader.SkipRest()) return lines;
+                break;
+            case LineReader::Outcome::End:
+            case LineReader::Outcome::ReadError:
+                return lines;
+        }
+    }
 }
 
 std::vector<std::string> Diagnose(const std::vector<std::string>& logLines, std::size_t functionCount,

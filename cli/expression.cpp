@@ -1,17 +1,86 @@
 #include "cli/expression.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <complex>
 #include <cstddef>
+#include <new>
 #include <system_error>
 #include <utility>
+
+#include "host/text.h"
 
 namespace cli {
 namespace {
 
 using Host::MathException;
 using Host::TNumber;
+
+// ---- Numbers ---------------------------------------------------------------
+
+// A number operand: real values stay real, so that 1/0 is inf rather than a
+// complex division's NaN parts.
+struct Scalar {
+    bool real = true;
+    double re = 0.0;
+    std::complex<double> z;
+};
+
+Scalar Real(double value) { return Scalar{true, value, {value, 0.0}}; }
+Scalar Complex(std::complex<double> z) { return Scalar{false, 0.0, z}; }
+
+enum class Operation { Add, Subtract, Multiply, Divide };
+
+Scalar Negate(const Scalar& a) { return a.real ? Real(-a.re) : Complex(-a.z); }
+
+Scalar Arithmetic(Operation operation, const Scalar& a, const Scalar& b) {
+    if (a.real && b.real) {
+        switch (operation) {
+            case Operation::Add:
+                return Real(a.re + b.re);
+            case Operation::Subtract:
+                return Real(a.re - b.re);
+            case Operation::Multiply:
+                return Real(a.re * b.re);
+            default:
+                return Real(a.re / b.re);
+        }
+    }
+    // A real operand takes the mixed overloads, which leave the other part alone.
+    switch (operation) {
+        case Operation::Add:
+            return Complex(a.real ? a.re + b.z : b.real ? a.z + b.re : a.z + b.z);
+        case Operation::Subtract:
+            return Complex(a.real ? a.re - b.z : b.real ? a.z - b.re : a.z - b.z);
+        case Operation::Multiply:
+            return Complex(a.real ? a.re * b.z : b.real ? a.z * b.re : a.z * b.z);
+        default:
+            return Complex(b.real ? a.z / b.re : a.z / b.z);
+    }
+}
+
+TNumber ToNumber(const Scalar& value) {
+    if (value.real) return TNumber(Host::TDouble(value.re));
+    return TNumber(Host::TComplex(value.z.real(), value.z.imag()));
+}
+
+Scalar ToScalar(const TNumber& value, const wchar_t* op) {
+    switch (value.obj->Kind()) {
+        case Host::EntryKind::Double: {
+            const auto& number = static_cast<const Host::TDouble&>(*value.obj);
+            if (!number.isText) return Real(number.D);
+            throw MathException(std::wstring(L"'") + op + L"' needs numbers, not a text");
+        }
+        case Host::EntryKind::Complex: {
+            const auto& complex = static_cast<const Host::TComplex&>(*value.obj);
+            return Complex({complex.Re.ToDouble(), complex.Im.ToDouble()});
+        }
+        case Host::EntryKind::Matrix:
+            break;
+    }
+    throw MathException(std::wstring(L"'") + op + L"' needs numbers, not a matrix");
+}
 
 // ---- Tokens ----------------------------------------------------------------
 
@@ -34,119 +103,210 @@ enum class TokenKind {
     End,
 };
 
+// The source is UTF-8; a token refers to it rather than copying from it.
 struct Token {
-    Token(TokenKind kind_, std::size_t column_) : kind(kind_), column(column_) {}
-    TokenKind kind;
-    std::size_t column;  // 1-based, where the token starts
+    Token() = default;
+    Token(TokenKind kind_, std::size_t offset_) : kind(kind_), offset(offset_) {}
+    TokenKind kind = TokenKind::End;
+    std::size_t offset = 0;  // of its first byte
     double number = 0.0;
-    std::wstring text;  // a name, or a text's characters without quotes
+    std::string_view text;  // a name, or a text's bytes between its quotes, escapes unresolved
 };
+
+// Columns count characters as the host text has them, from 1.
+std::size_t ColumnAt(std::string_view source, std::size_t offset) {
+    return Host::WideLength(source.substr(0, offset)) + 1;
+}
 
 [[noreturn]] void SyntaxError(std::size_t column, const std::wstring& detail) {
     throw MathException(L"syntax error at column " + std::to_wstring(column) + L": " + detail);
 }
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool IsNameStart(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_'; }
-bool IsNameChar(wchar_t c) { return IsNameStart(c) || IsDigit(c); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 
+// \" is a quote and \\ a backslash; any other backslash stays as it is, so
+// that Windows paths need no doubling. Calls `piece` with each run of bytes
+// between escapes and with each escaped character.
+template <class Piece>
+void ForEachTextPiece(std::string_view raw, Piece&& piece) {
+    std::size_t start = 0;
+    for (std::size_t k = 0; k + 1 < raw.size(); ++k) {
+        if (raw[k] == '\\' && (raw[k + 1] == '"' || raw[k + 1] == '\\')) {
+            piece(raw.substr(start, k - start));
+            piece(raw.substr(k + 1, 1));
+            start = k + 2;
+            ++k;
+        }
+    }
+    piece(raw.substr(start));
+}
+
+// The host text of a text token: its characters within their double quotes.
+std::wstring QuotedText(std::string_view raw) {
+    std::size_t length = 2;
+    ForEachTextPiece(raw, [&length](std::string_view piece) { length += Host::WideLength(piece); });
+    std::wstring text;
+    text.reserve(length);  // exactly: a long text is the largest thing a line makes
+    text += L'"';
+    ForEachTextPiece(raw, [&text](std::string_view piece) { Host::AppendFromUtf8(text, piece); });
+    text += L'"';
+    return text;
+}
+
+// Tokens one at a time, on demand.
 class Lexer {
 public:
-    explicit Lexer(std::wstring_view source) : source_(source) {}
+    explicit Lexer(std::string_view source) : source_(source) {}
 
-    std::vector<Token> Run() {
-        std::vector<Token> tokens;
-        for (;;) {
-            while (pos_ < source_.size() && (source_[pos_] == L' ' || source_[pos_] == L'\t')) ++pos_;
-            if (pos_ == source_.size()) break;
-            tokens.push_back(Next());
-        }
-        tokens.push_back(Token{TokenKind::End, source_.size() + 1});
-        return tokens;
-    }
-
-private:
-    wchar_t Peek(std::size_t ahead = 0) const { return pos_ + ahead < source_.size() ? source_[pos_ + ahead] : L'\0'; }
+    std::string_view Source() const { return source_; }
 
     Token Next() {
-        const std::size_t column = pos_ + 1;
-        const wchar_t c = source_[pos_];
+        SkipBlanks();
+        if (pos_ == source_.size()) return Token{TokenKind::End, source_.size()};
+        const std::size_t start = pos_;
+        const char c = source_[pos_];
         if (IsDigit(c)) return NumberToken();
         if (IsNameStart(c)) {
-            std::size_t start = pos_;
             while (IsNameChar(Peek())) ++pos_;
-            Token token{TokenKind::Name, column};
-            token.text = std::wstring(source_.substr(start, pos_ - start));
+            Token token{TokenKind::Name, start};
+            token.text = source_.substr(start, pos_ - start);
             return token;
         }
-        if (c == L'"') return TextToken();
-        if (c == L':' && Peek(1) == L'=') {
+        if (c == '"') return TextToken();
+        if (c == ':' && Peek(1) == '=') {
             pos_ += 2;
-            return Token{TokenKind::Assign, column};
+            return Token{TokenKind::Assign, start};
         }
-        static constexpr std::pair<wchar_t, TokenKind> kSingles[] = {
-            {L'+', TokenKind::Plus},        {L'-', TokenKind::Minus},        {L'*', TokenKind::Star},
-            {L'/', TokenKind::Slash},       {L'(', TokenKind::LeftParen},    {L')', TokenKind::RightParen},
-            {L'[', TokenKind::LeftBracket}, {L']', TokenKind::RightBracket}, {L',', TokenKind::Comma},
-            {L';', TokenKind::Semicolon},
+        static constexpr std::pair<char, TokenKind> kSingles[] = {
+            {'+', TokenKind::Plus},        {'-', TokenKind::Minus},        {'*', TokenKind::Star},
+            {'/', TokenKind::Slash},       {'(', TokenKind::LeftParen},    {')', TokenKind::RightParen},
+            {'[', TokenKind::LeftBracket}, {']', TokenKind::RightBracket}, {',', TokenKind::Comma},
+            {';', TokenKind::Semicolon},
         };
         for (const auto& [symbol, kind] : kSingles) {
             if (c == symbol) {
                 ++pos_;
-                return Token{kind, column};
+                return Token{kind, start};
             }
         }
-        SyntaxError(column, L"unexpected character '" + std::wstring(1, c) + L"'");
+        Unexpected(start);
     }
 
-    // digits [. digits] [e [+-] digits], and an 'i' right after it makes the
-    // imaginary literal.
+    // Passes the rest of the source; raises at its first character in error.
+    void ReadToEnd() {
+        while (Next().kind != TokenKind::End) {
+        }
+    }
+
+    // At a matrix element that is a number, or a negated one, ended by ','
+    // ';' or ']': takes both, the end as `after`. Anything else, including a
+    // number in error, is left where it was for Next() to read and report.
+    bool PlainElement(Scalar& value, bool& negated, Token& after) {
+        const std::size_t start = pos_;
+        SkipBlanks();
+        negated = Peek() == '-';
+        if (negated) {
+            ++pos_;
+            SkipBlanks();
+        }
+        const std::size_t first = pos_;
+        double number = 0.0;
+        bool plain = ScanNumber() && NumberValue(first, number);
+        const bool imaginary = plain && TakeImaginary();
+        if (plain) {
+            SkipBlanks();
+            plain = Peek() == ',' || Peek() == ';' || Peek() == ']';
+        }
+        if (!plain) {
+            pos_ = start;
+            return false;
+        }
+        const TokenKind closing = Peek() == ','   ? TokenKind::Comma
+                                  : Peek() == ';' ? TokenKind::Semicolon
+                                                  : TokenKind::RightBracket;
+        after = Token(closing, pos_++);
+        value = imaginary ? Complex({0.0, number}) : Real(number);
+        if (negated) value = Negate(value);
+        return true;
+    }
+
+private:
+    char Peek(std::size_t ahead = 0) const { return pos_ + ahead < source_.size() ? source_[pos_ + ahead] : '\0'; }
+
+    [[noreturn]] void Unexpected(std::size_t at) const {
+        // The one character there, however many bytes it takes.
+        const std::wstring decoded = Host::FromUtf8(source_.substr(at, 4));
+        const std::size_t units = decoded.size() > 1 && decoded[0] >= 0xD800 && decoded[0] <= 0xDBFF ? 2 : 1;
+        SyntaxError(ColumnAt(source_, at), L"unexpected character '" + decoded.substr(0, units) + L"'");
+    }
+
+    // A number; an 'i' right after it makes the imaginary literal.
     Token NumberToken() {
         const std::size_t start = pos_;
-        auto digits = [&] {
-            if (!IsDigit(Peek())) SyntaxError(pos_ + 1, L"expected a digit");
-            while (IsDigit(Peek())) ++pos_;
-        };
-        digits();
-        if (Peek() == L'.') {
-            ++pos_;
-            digits();
-        }
-        if (Peek() == L'e' || Peek() == L'E') {
-            ++pos_;
-            if (Peek() == L'+' || Peek() == L'-') ++pos_;
-            digits();
-        }
-        std::string ascii;
-        for (std::size_t k = start; k < pos_; ++k) ascii += static_cast<char>(source_[k]);
-
-        Token token{TokenKind::Number, start + 1};
-        auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), token.number);
-        if (error != std::errc() || end != ascii.data() + ascii.size())
-            SyntaxError(start + 1, L"number out of range: " + std::wstring(source_.substr(start, pos_ - start)));
-        if (Peek() == L'i' && !IsNameChar(Peek(1))) {
-            ++pos_;
-            token.kind = TokenKind::Imaginary;
-        }
-        if (IsNameChar(Peek())) SyntaxError(pos_ + 1, L"unexpected character '" + std::wstring(1, Peek()) + L"'");
+        if (!ScanNumber()) SyntaxError(ColumnAt(source_, pos_), L"expected a digit");
+        Token token{TokenKind::Number, start};
+        if (!NumberValue(start, token.number))
+            SyntaxError(ColumnAt(source_, start),
+                        L"number out of range: " + Host::FromUtf8(source_.substr(start, pos_ - start)));
+        if (TakeImaginary()) token.kind = TokenKind::Imaginary;
+        if (IsNameChar(Peek())) Unexpected(pos_);
         return token;
     }
 
-    // \" is a quote and \\ a backslash; any other backslash stays as it is, so
-    // that Windows paths need no doubling.
-    Token TextToken() {
-        Token token{TokenKind::Text, pos_ + 1};
-        ++pos_;
-        for (;;) {
-            if (pos_ == source_.size()) SyntaxError(token.column, L"text without its closing quote");
-            wchar_t c = source_[pos_++];
-            if (c == L'"') return token;
-            if (c == L'\\' && (Peek() == L'"' || Peek() == L'\\')) c = source_[pos_++];
-            token.text += c;
+    // digits [. digits] [e [+-] digits], passed; false where a digit is
+    // missing, which pos_ is then at.
+    bool ScanNumber() {
+        auto digits = [this] {
+            const std::size_t first = pos_;
+            while (IsDigit(Peek())) ++pos_;
+            return pos_ > first;
+        };
+        if (!digits()) return false;
+        if (Peek() == '.') {
+            ++pos_;
+            if (!digits()) return false;
         }
+        if (Peek() == 'e' || Peek() == 'E') {
+            ++pos_;
+            if (Peek() == '+' || Peek() == '-') ++pos_;
+            if (!digits()) return false;
+        }
+        return true;
     }
 
-    std::wstring_view source_;
+    // The value of the number from `start` to pos_; false when out of range.
+    bool NumberValue(std::size_t start, double& value) const {
+        const char* last = source_.data() + pos_;
+        auto [end, error] = std::from_chars(source_.data() + start, last, value);
+        return error == std::errc() && end == last;
+    }
+
+    bool TakeImaginary() {
+        if (Peek() != 'i' || IsNameChar(Peek(1))) return false;
+        ++pos_;
+        return true;
+    }
+
+    void SkipBlanks() {
+        while (pos_ < source_.size() && (source_[pos_] == ' ' || source_[pos_] == '\t')) ++pos_;
+    }
+
+    Token TextToken() {
+        Token token{TokenKind::Text, pos_};
+        const std::size_t first = ++pos_;
+        for (;;) {
+            if (pos_ == source_.size()) SyntaxError(ColumnAt(source_, token.offset), L"text without its closing quote");
+            const char c = source_[pos_++];
+            if (c == '"') break;
+            if (c == '\\' && (Peek() == '"' || Peek() == '\\')) ++pos_;
+        }
+        token.text = source_.substr(first, pos_ - 1 - first);
+        return token;
+    }
+
+    std::string_view source_;
     std::size_t pos_ = 0;
 };
 
@@ -158,7 +318,7 @@ std::wstring Describe(const Token& token) {
         case TokenKind::Text:
             return L"text";
         case TokenKind::Name:
-            return L"'" + token.text + L"'";
+            return L"'" + Host::FromUtf8(token.text) + L"'";
         case TokenKind::Plus:
             return L"'+'";
         case TokenKind::Minus:
@@ -189,27 +349,91 @@ std::wstring Describe(const Token& token) {
 
 // ---- Syntax tree -----------------------------------------------------------
 
+// Arithmetic over numbers alone is worked out while parsing: it cannot fail
+// and calls nothing, so a matrix of such elements becomes its numbers at once
+// and no element needs a node.
 struct Node {
-    enum class Kind { Number, Imaginary, Text, Variable, Call, Negate, Add, Subtract, Multiply, Divide, Matrix };
+    enum class Kind { Constant, Text, Variable, Call, Negate, Add, Subtract, Multiply, Divide, Matrix };
     explicit Node(Kind kind_) : kind(kind_) {}
     Kind kind;
-    double number = 0.0;
-    std::wstring text;           // a text's characters, a variable's or a function's name
-    std::vector<Node> children;  // operands, arguments, or matrix elements row by row
+    Scalar value;                // a constant
+    std::wstring text;           // a text (quoted, as the host holds it), a variable's or a function's name
+    std::vector<Node> children;  // operands, arguments, or a matrix's elements that are not constants
+    // A matrix: every element's real and imaginary part, row by row, 0 for
+    // those in `children`, whose element indexes are in `computedAt`.
+    std::vector<double> parts;
+    std::vector<std::size_t> computedAt;
     std::size_t rows = 0, cols = 0;
-    std::size_t depth = 1;  // of the tree below and including this node
+    std::size_t depth = 1;  // of the tree below and including this node, as written
 };
 
 // Deeper trees would only come from machine-made lines, and the evaluation
 // recurses once per level: bound it well below any thread's stack.
 constexpr std::size_t kMaxDepth = 256;
 
+Operation OperationOf(Node::Kind kind) {
+    switch (kind) {
+        case Node::Kind::Add:
+            return Operation::Add;
+        case Node::Kind::Subtract:
+            return Operation::Subtract;
+        case Node::Kind::Multiply:
+            return Operation::Multiply;
+        default:
+            return Operation::Divide;
+    }
+}
+
+// The elements of the matrix whose '[' ends at `from`: its separators at its
+// own level, plus one. Only a capacity: a malformed line may count wrong.
+std::size_t CountElements(std::string_view source, std::size_t from) {
+    // Most bytes are digits and blanks; the loop branches only on the rare
+    // ones, and counts separators without branching.
+    enum : unsigned char { kPlain, kSeparator, kNesting };
+    static constexpr auto kKinds = [] {
+        std::array<unsigned char, 256> kinds{};
+        kinds[','] = kinds[';'] = kSeparator;
+        for (unsigned char c : std::string_view("\"()[]")) kinds[c] = kNesting;
+        return kinds;
+    }();
+    std::size_t depth = 0, separators = 0;
+    for (std::size_t k = from; k < source.size(); ++k) {
+        const unsigned char kind = kKinds[static_cast<unsigned char>(source[k])];
+        separators += depth == 0 && kind == kSeparator;
+        if (kind != kNesting) continue;
+        switch (source[k]) {
+            case '"':
+                for (++k; k < source.size() && source[k] != '"'; ++k)
+                    if (source[k] == '\\' && k + 1 < source.size() && (source[k + 1] == '"' || source[k + 1] == '\\'))
+                        ++k;
+                break;
+            case '(':
+            case '[':
+                ++depth;
+                break;
+            default:  // ')' or ']'
+                if (depth == 0) return separators + 1;
+                --depth;
+                break;
+        }
+    }
+    return separators + 1;
+}
+
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+    explicit Parser(std::string_view source) : lexer_(source) {}
 
-    const Token& Peek(std::size_t ahead = 0) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
-    const Token& Take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+    const Token& Peek(std::size_t ahead = 0) {
+        while (ahead_ <= ahead) lookahead_[ahead_++] = lexer_.Next();
+        return lookahead_[ahead];
+    }
+    Token Take() {
+        Token token = Peek();
+        std::copy(lookahead_ + 1, lookahead_ + ahead_, lookahead_);
+        --ahead_;
+        return token;
+    }
 
     // expr := term (('+' | '-') term)*
     Node Expression() {
@@ -231,7 +455,8 @@ private:
     class Nesting {
     public:
         explicit Nesting(Parser& parser) : parser_(parser) {
-            if (++parser_.nesting_ > kMaxDepth) SyntaxError(parser_.Peek().column, L"expression nested too deeply");
+            if (++parser_.nesting_ > kMaxDepth)
+                parser_.Fail(parser_.Column(parser_.Peek()), L"expression nested too deeply");
         }
         ~Nesting() { --parser_.nesting_; }
         Nesting(const Nesting&) = delete;
@@ -240,6 +465,8 @@ private:
     private:
         Parser& parser_;
     };
+
+    std::size_t Column(const Token& token) const { return ColumnAt(lexer_.Source(), token.offset); }
 
     // term := unary (('*' | '/') unary)*
     Node Term() {
@@ -256,23 +483,29 @@ private:
         if (Peek().kind != TokenKind::Minus) return Primary();
         Nesting nesting(*this);
         Take();
+        Node operand = Unary();
+        if (operand.kind == Node::Kind::Constant) {
+            operand.value = Negate(operand.value);
+            Deepen(operand, operand.depth);
+            return operand;
+        }
         Node node{Node::Kind::Negate};
-        Adopt(node, Unary());
+        Adopt(node, std::move(operand));
         return node;
     }
 
     Node Primary() {
-        const Token& token = Take();
+        const Token token = Take();
         switch (token.kind) {
             case TokenKind::Number:
             case TokenKind::Imaginary: {
-                Node node{token.kind == TokenKind::Number ? Node::Kind::Number : Node::Kind::Imaginary};
-                node.number = token.number;
+                Node node{Node::Kind::Constant};
+                node.value = token.kind == TokenKind::Number ? Real(token.number) : Complex({0.0, token.number});
                 return node;
             }
             case TokenKind::Text: {
                 Node node{Node::Kind::Text};
-                node.text = token.text;
+                node.text = QuotedText(token.text);
                 return node;
             }
             case TokenKind::Name:
@@ -289,15 +522,15 @@ private:
         }
     }
 
-    Node Variable(const std::wstring& name) {
+    Node Variable(std::string_view name) {
         Node node{Node::Kind::Variable};
-        node.text = name;
+        node.text = Host::FromUtf8(name);
         return node;
     }
 
-    Node Call(const std::wstring& name) {
+    Node Call(std::string_view name) {
         Node node{Node::Kind::Call};
-        node.text = name;
+        node.text = Host::FromUtf8(name);
         Take();  // '('
         if (Peek().kind != TokenKind::RightParen) {
             Adopt(node, Expression());
@@ -317,21 +550,52 @@ private:
             Take();
             return node;
         }
+        std::size_t count = 0;
+        auto element = [&] {
+            Scalar plain;
+            std::size_t plainDepth = 0;
+            if (count > 0 && PlainElement(plain, plainDepth)) {
+                Deepen(node, plainDepth);
+                node.parts.push_back(plain.real ? plain.re : plain.z.real());
+                node.parts.push_back(plain.real ? 0.0 : plain.z.imag());
+                ++count;
+                return;
+            }
+            Node child = Expression();
+            if (count == 0) {
+                // Exactly as many parts as the matrix will have: growth would
+                // hold up to three times as much on the way.
+                try {
+                    node.parts.reserve(2 * CountElements(lexer_.Source(), open.offset + 1));
+                } catch (const std::bad_alloc&) {  // ignored: a malformed line may ask for too much
+                }
+            }
+            Deepen(node, child.depth);
+            if (child.kind == Node::Kind::Constant) {
+                node.parts.push_back(child.value.real ? child.value.re : child.value.z.real());
+                node.parts.push_back(child.value.real ? 0.0 : child.value.z.imag());
+            } else {
+                node.parts.push_back(0.0);
+                node.parts.push_back(0.0);
+                node.computedAt.push_back(count);
+                node.children.push_back(std::move(child));
+            }
+            ++count;
+        };
         for (;;) {
             std::size_t cols = 1;
-            Adopt(node, Expression());
+            element();
             while (Peek().kind == TokenKind::Comma) {
                 Take();
-                Adopt(node, Expression());
+                element();
                 ++cols;
             }
             ++node.rows;
             if (node.rows == 1) {
                 node.cols = cols;
             } else if (cols != node.cols) {
-                SyntaxError(open.column, L"row " + std::to_wstring(node.rows) + L" of the matrix has " +
-                                             std::to_wstring(cols) + L" element(s), row 1 has " +
-                                             std::to_wstring(node.cols));
+                Fail(Column(open), L"row " + std::to_wstring(node.rows) + L" of the matrix has " +
+                                       std::to_wstring(cols) + L" element(s), row 1 has " + std::to_wstring(node.cols));
             }
             if (Peek().kind != TokenKind::Semicolon) break;
             Take();
@@ -340,16 +604,41 @@ private:
         return node;
     }
 
+    // A number, or a negated one, that makes a whole matrix element, taken
+    // without a node or a token; false leaves it to Expression(), which also
+    // reports what is nested too deeply.
+    bool PlainElement(Scalar& value, std::size_t& depth) {
+        if (ahead_ != 0 || nesting_ + 2 > kMaxDepth) return false;
+        bool negated = false;
+        if (!lexer_.PlainElement(value, negated, lookahead_[0])) return false;
+        ahead_ = 1;
+        depth = negated ? 2 : 1;
+        return true;
+    }
+
     Node Binary(Node::Kind kind, Node left, Node right) {
+        if (left.kind == Node::Kind::Constant && right.kind == Node::Kind::Constant) {
+            Node node{Node::Kind::Constant};
+            node.value = Arithmetic(OperationOf(kind), left.value, right.value);
+            Deepen(node, left.depth);
+            Deepen(node, right.depth);
+            return node;
+        }
         Node node{kind};
         Adopt(node, std::move(left));
         Adopt(node, std::move(right));
         return node;
     }
 
+    // The depth a parent of a child this deep has, with the same bound
+    // whether or not the child was folded.
+    void Deepen(Node& parent, std::size_t childDepth) {
+        parent.depth = std::max(parent.depth, childDepth + 1);
+        if (parent.depth > kMaxDepth) Fail(Column(Peek()), L"expression nested too deeply");
+    }
+
     void Adopt(Node& parent, Node child) {
-        parent.depth = std::max(parent.depth, child.depth + 1);
-        if (parent.depth > kMaxDepth) SyntaxError(Peek().column, L"expression nested too deeply");
+        Deepen(parent, child.depth);
         parent.children.push_back(std::move(child));
     }
 
@@ -358,86 +647,35 @@ private:
         Take();
     }
 
-    [[noreturn]] static void Unexpected(const Token& token) {
-        SyntaxError(token.column, L"unexpected " + Describe(token));
+    [[noreturn]] void Unexpected(const Token& token) { Fail(Column(token), L"unexpected " + Describe(token)); }
+
+    // A line's first character that is not of the language is reported
+    // before anything wrong with the order of its tokens.
+    [[noreturn]] void Fail(std::size_t column, const std::wstring& detail) {
+        lexer_.ReadToEnd();
+        SyntaxError(column, detail);
     }
 
-    std::vector<Token> tokens_;
-    std::size_t pos_ = 0;
+    Lexer lexer_;
+    Token lookahead_[3];
+    std::size_t ahead_ = 0;
     std::size_t nesting_ = 0;
 };
 
 // ---- Evaluation ------------------------------------------------------------
 
-// A number operand: real values stay real, so that 1/0 is inf rather than a
-// complex division's NaN parts.
-struct Scalar {
-    bool real;
-    double re;
-    std::complex<double> z;
-};
-
-Scalar ToScalar(const TNumber& value, const wchar_t* op) {
-    switch (value.obj->Kind()) {
-        case Host::EntryKind::Double: {
-            const auto& number = static_cast<const Host::TDouble&>(*value.obj);
-            if (!number.isText) return Scalar{true, number.D, {number.D, 0.0}};
-            throw MathException(std::wstring(L"'") + op + L"' needs numbers, not a text");
-        }
-        case Host::EntryKind::Complex: {
-            const auto& complex = static_cast<const Host::TComplex&>(*value.obj);
-            return Scalar{false, 0.0, {complex.Re.ToDouble(), complex.Im.ToDouble()}};
-        }
-        case Host::EntryKind::Matrix:
-            break;
-    }
-    throw MathException(std::wstring(L"'") + op + L"' needs numbers, not a matrix");
-}
-
-TNumber FromComplex(std::complex<double> z) { return TNumber(Host::TComplex(z.real(), z.imag())); }
-
-TNumber Arithmetic(Node::Kind kind, const TNumber& left, const TNumber& right) {
-    static constexpr const wchar_t* kSymbols[] = {L"+", L"-", L"*", L"/"};
-    const wchar_t* op = kSymbols[static_cast<int>(kind) - static_cast<int>(Node::Kind::Add)];
-    Scalar a = ToScalar(left, op), b = ToScalar(right, op);
-    if (a.real && b.real) {
-        switch (kind) {
-            case Node::Kind::Add:
-                return TNumber(Host::TDouble(a.re + b.re));
-            case Node::Kind::Subtract:
-                return TNumber(Host::TDouble(a.re - b.re));
-            case Node::Kind::Multiply:
-                return TNumber(Host::TDouble(a.re * b.re));
-            default:
-                return TNumber(Host::TDouble(a.re / b.re));
-        }
-    }
-    // A real operand takes the mixed overloads, which leave the other part alone.
-    switch (kind) {
-        case Node::Kind::Add:
-            return FromComplex(a.real ? a.re + b.z : b.real ? a.z + b.re : a.z + b.z);
-        case Node::Kind::Subtract:
-            return FromComplex(a.real ? a.re - b.z : b.real ? a.z - b.re : a.z - b.z);
-        case Node::Kind::Multiply:
-            return FromComplex(a.real ? a.re * b.z : b.real ? a.z * b.re : a.z * b.z);
-        default:
-            return FromComplex(b.real ? a.z / b.re : a.z / b.z);
-    }
-}
-
+// Runs a tree once, taking its texts and numbers rather than copying them.
 class Evaluator {
 public:
     Evaluator(const FunctionCall& call, const std::map<std::wstring, TNumber>& variables)
         : call_(call), variables_(variables) {}
 
-    TNumber Run(const Node& node) {
+    TNumber Run(Node& node) {
         switch (node.kind) {
-            case Node::Kind::Number:
-                return TNumber(Host::TDouble(node.number));
-            case Node::Kind::Imaginary:
-                return TNumber(Host::TComplex(0.0, node.number));
+            case Node::Kind::Constant:
+                return ToNumber(node.value);
             case Node::Kind::Text:
-                return TNumber(Host::TDouble(L"\"" + node.text + L"\""));
+                return TNumber(Host::TDouble(std::move(node.text)));
             case Node::Kind::Variable: {
                 auto found = variables_.find(node.text);
                 if (found == variables_.end()) throw MathException(L"no variable " + node.text);
@@ -445,16 +683,19 @@ public:
             }
             case Node::Kind::Call:
                 return Call(node);
-            case Node::Kind::Negate: {
-                Scalar a = ToScalar(Run(node.children[0]), L"-");
-                return a.real ? TNumber(Host::TDouble(-a.re)) : FromComplex(-a.z);
-            }
+            case Node::Kind::Negate:
+                return ToNumber(Negate(ToScalar(Run(node.children[0]), L"-")));
             case Node::Kind::Add:
             case Node::Kind::Subtract:
             case Node::Kind::Multiply:
             case Node::Kind::Divide: {
+                static constexpr const wchar_t* kSymbols[] = {L"+", L"-", L"*", L"/"};
+                const Operation operation = OperationOf(node.kind);
+                const wchar_t* op = kSymbols[static_cast<int>(operation)];
                 TNumber left = Run(node.children[0]);
-                return Arithmetic(node.kind, left, Run(node.children[1]));
+                TNumber right = Run(node.children[1]);
+                Scalar a = ToScalar(left, op), b = ToScalar(right, op);
+                return ToNumber(Arithmetic(operation, a, b));
             }
             case Node::Kind::Matrix:
                 return Matrix(node);
@@ -463,10 +704,10 @@ public:
     }
 
 private:
-    TNumber Call(const Node& node) {
+    TNumber Call(Node& node) {
         std::vector<TNumber> args;
         args.reserve(node.children.size());
-        for (const Node& child : node.children) args.push_back(Run(child));
+        for (Node& child : node.children) args.push_back(Run(child));
         Host::Term term{node.text, static_cast<int>(args.size())};
         TNumber result;
         if (!call_ || !call_(term, args, result))
@@ -475,15 +716,14 @@ private:
         return result;
     }
 
-    TNumber Matrix(const Node& node) {
-        Host::Array2D<TNumber> values(node.rows, node.cols);
-        for (std::size_t row = 0; row < node.rows; ++row) {
-            for (std::size_t col = 0; col < node.cols; ++col) {
-                TNumber element = Run(node.children[row * node.cols + col]);
-                if (element.obj->Kind() == Host::EntryKind::Matrix)
-                    throw MathException(L"a matrix element cannot be a matrix");
-                values(row, col) = std::move(element);
-            }
+    TNumber Matrix(Node& node) {
+        Host::Array2D<TNumber> values(node.rows, node.cols, std::move(node.parts));
+        for (std::size_t k = 0; k < node.children.size(); ++k) {
+            TNumber element = Run(node.children[k]);
+            if (element.obj->Kind() == Host::EntryKind::Matrix)
+                throw MathException(L"a matrix element cannot be a matrix");
+            const std::size_t at = node.computedAt[k];
+            values(at / node.cols, at % node.cols) = std::move(element);
         }
         return TNumber(Host::TMatrix(std::move(values)));
     }
@@ -492,24 +732,24 @@ private:
     const std::map<std::wstring, TNumber>& variables_;
 };
 
-bool IsBlank(std::wstring_view line) { return line.find_first_not_of(L" \t") == std::wstring_view::npos; }
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
 
 Session::Session(FunctionCall call) : call_(std::move(call)) {}
 
-Host::TNumber Session::Evaluate(std::wstring_view expression) {
-    Parser parser(Lexer(expression).Run());
+Host::TNumber Session::Evaluate(std::string_view expression) {
+    Parser parser(expression);
     Node tree = parser.Expression();
     parser.ExpectEnd();
     return Evaluator(call_, variables_).Run(tree);
 }
 
-LineOutcome Session::RunLine(std::wstring_view line) {
-    if (IsBlank(line) || line[line.find_first_not_of(L" \t")] == L'#') return {};
-    Parser parser(Lexer(line).Run());
+LineOutcome Session::RunLine(std::string_view line) {
+    if (IsBlank(line) || line[line.find_first_not_of(" \t")] == '#') return {};
+    Parser parser(line);
     if (parser.Peek().kind == TokenKind::Name && parser.Peek(1).kind == TokenKind::Assign) {
-        std::wstring name = parser.Take().text;
+        std::wstring name = Host::FromUtf8(parser.Take().text);
         parser.Take();
         Node tree = parser.Expression();
         parser.ExpectEnd();
@@ -521,5 +761,9 @@ LineOutcome Session::RunLine(std::wstring_view line) {
     parser.ExpectEnd();
     return {LineOutcome::Kind::Value, Evaluator(call_, variables_).Run(tree)};
 }
+
+Host::TNumber Session::Evaluate(std::wstring_view expression) { return Evaluate(Host::ToUtf8(expression)); }
+
+LineOutcome Session::RunLine(std::wstring_view line) { return RunLine(Host::ToUtf8(line)); }
 
 }  // namespace cli

@@ -25,16 +25,21 @@ struct LineOutcome {
 };
 
 // One worksheet session: its variables, and the functions its calls reach.
-// Every failure is a Host::MathException with the text the user sees. A line
-// is parsed whole before anything is evaluated, so a syntax error never
-// leaves a half-made call behind in the property library's state.
+// Every failure is a Host::MathException with the text the user sees;
+// running out of memory is std::bad_alloc. A line is parsed whole before
+// anything is evaluated, so a syntax error never leaves a half-made call
+// behind in the property library's state. Lines are UTF-8.
 class Session {
 public:
     explicit Session(FunctionCall call);
 
-    Host::TNumber Evaluate(std::wstring_view expression);
+    Host::TNumber Evaluate(std::string_view expression);
     // Blank lines and lines starting with '#' are skipped, "NAME := EXPR"
     // assigns, anything else is an expression.
+    LineOutcome RunLine(std::string_view line);
+
+    // The same for host text.
+    Host::TNumber Evaluate(std::wstring_view expression);
     LineOutcome RunLine(std::wstring_view line);
 
 private:

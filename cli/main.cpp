@@ -2,6 +2,7 @@
 // every platform: on Windows through wmain, so that text outside the ANSI code
 // page reaches the host model intact.
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -33,8 +34,12 @@ int Main(std::vector<std::string> args) {
     // before FreeResources deletes the log: writes just fail instead.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // Buffered standard streams: a long line from standard input is read in
+    // large pieces, not a character at a time through stdio.
+    std::ios::sync_with_stdio(false);
     cli::ManagerBridge bridge;
-    cli::Console console{std::cin, std::cout, std::cerr, StandardInputIsTerminal()};
+    cli::Console console{std::cin, std::cout, std::cerr, StandardInputIsTerminal(),
+                         cli::MaxLineBytesFrom(std::getenv("CALVEX_MAX_LINE_BYTES"))};
     int status = cli::RunCalvex(args, bridge, console);
     if (!std::cout.flush() && status == cli::kExitOk) status = cli::kExitFailed;
     return status;

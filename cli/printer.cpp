@@ -1,51 +1,224 @@
 #include "cli/printer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "host/text.h"
 
 namespace cli {
 
-std::string FormatDouble(double value) {
-    // to_chars would write "-nan" for the NaN that 0/0 gives on x86.
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error;  // 32 characters hold any double's shortest form
-    return std::string(buffer, end);
+namespace {
+
+// Room for any double's shortest form, a sign and "i".
+constexpr std::size_t kNumberRoom = 64;
+
+// The numbers a worksheet is typed with: at most six digits after the point
+// and fewer than 2^50 millionths, or whole and below 2^50. Their shortest
+// form is found exactly without to_chars' general search, and written as
+// to_chars writes it: the fixed or the scientific form, whichever is shorter,
+// the fixed one on a tie. Null when `value` is not such a number.
+char* WriteShortDecimal(char* out, double value) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    constexpr int kMostFraction = 6;
+    constexpr double kBound = 0x1p50;  // whole numbers this large are exact, and so is rounding to them
+    const double magnitude = std::fabs(value);
+    int fraction = kMostFraction;
+    double scaled = magnitude * kPowers[kMostFraction];
+    if (!(scaled < kBound)) {
+        fraction = 0;
+        scaled = magnitude;
+        if (!(scaled < kBound)) return nullptr;
+    }
+    // A short decimal scaled so lies this near a whole number, however the
+    // product rounded: nothing else does.
+    const double whole = std::round(scaled);
+    if (whole < 1 || std::fabs(scaled - whole) > scaled * 0x1p-50) return nullptr;
+    auto digits = static_cast<std::uint64_t>(whole);
+    while (fraction > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --fraction;
+    }
+    // The decimal must read back as `value`: division rounds as reading does.
+    if (static_cast<double>(digits) / kPowers[fraction] != magnitude) return nullptr;
+
+    char text[20];
+    int count = 0;
+    for (std::uint64_t rest = digits; rest != 0; rest /= 10) text[count++] = static_cast<char>('0' + rest % 10);
+    std::reverse(text, text + count);
+    int significant = count;  // a whole number's trailing zeros are not
+    while (significant > 1 && text[significant - 1] == '0') --significant;
+    const int exponent = count - 1 - fraction;  // of the leading digit, from -6 to 15
+    const int scientificLength = significant + (significant > 1 ? 1 : 0) + 4;
+    const int fixedLength = fraction == 0 ? count : exponent >= 0 ? count + 1 : fraction + 2;
+    if (value < 0) *out++ = '-';
+    if (fixedLength <= scientificLength) {
+        if (exponent < 0) {
+            *out++ = '0';
+            *out++ = '.';
+            out = std::fill_n(out, fraction - count, '0');
+            return std::copy_n(text, count, out);
+        }
+        out = std::copy_n(text, count - fraction, out);
+        if (fraction == 0) return out;
+        *out++ = '.';
+        return std::copy_n(text + count - fraction, fraction, out);
+    }
+    *out++ = text[0];
+    if (significant > 1) {
+        *out++ = '.';
+        out = std::copy_n(text + 1, significant - 1, out);
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int power = exponent < 0 ? -exponent : exponent;
+    *out++ = static_cast<char>('0' + power / 10);
+    *out++ = static_cast<char>('0' + power % 10);
+    return out;
 }
 
-std::string FormatValue(const Host::TNumber& value) {
+// Writes at `out`, which has kNumberRoom bytes free; returns the end.
+char* WriteDouble(char* out, double value) {
+    // to_chars would write "-nan" for the NaN that 0/0 gives on x86.
+    if (std::isnan(value)) return std::copy_n("nan", 3, out);
+    if (std::isinf(value)) return value < 0 ? std::copy_n("-inf", 4, out) : std::copy_n("inf", 3, out);
+    if (char* end = WriteShortDecimal(out, value)) return end;
+    auto [end, error] = std::to_chars(out, out + kNumberRoom, value);
+    (void)error;  // the room holds any double's shortest form
+    return end;
+}
+
+char* WriteComplex(char* out, double re, double im) {
+    out = WriteDouble(out, re);
+    if (im == 0) return out;
+    if (im < 0) {
+        *out++ = '-';
+        out = WriteDouble(out, -im);
+    } else {
+        *out++ = '+';
+        out = WriteDouble(out, im);
+    }
+    *out++ = 'i';
+    return out;
+}
+
+// Collects output in a fixed buffer and hands it on when full: to a stream
+// or to a string.
+template <class Sink>
+class Writer {
+public:
+    explicit Writer(Sink& sink) : sink_(sink) {}
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    ~Writer() { Flush(); }
+
+    void Append(std::string_view text) {
+        if (text.size() > kSize - used_) {
+            Flush();
+            if (text.size() > kSize) {
+                Put(sink_, text);
+                return;
+            }
+        }
+        std::copy(text.begin(), text.end(), buffer_ + used_);
+        used_ += text.size();
+    }
+    void Complex(double re, double im) {
+        if (kSize - used_ < 2 * kNumberRoom) Flush();
+        used_ = static_cast<std::size_t>(WriteComplex(buffer_ + used_, re, im) - buffer_);
+    }
+    // Host text as UTF-8, a slice at a time.
+    void Text(std::wstring_view text) {
+        constexpr std::size_t kSlice = 4096;
+        while (!text.empty()) {
+            std::size_t length = std::min(kSlice, text.size());
+            // Never split a surrogate pair.
+            if (length < text.size() && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF) ++length;
+            Append(Host::ToUtf8(text.substr(0, length)));
+            text.remove_prefix(length);
+        }
+    }
+    void Flush() {
+        if (used_ > 0) Put(sink_, std::string_view(buffer_, used_));
+        used_ = 0;
+    }
+
+private:
+    static void Put(std::ostream& out, std::string_view text) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    static void Put(std::string& out, std::string_view text) { out.append(text); }
+
+    static constexpr std::size_t kSize = 1 << 14;
+    Sink& sink_;
+    char buffer_[kSize];
+    std::size_t used_ = 0;
+};
+
+template <class Sink>
+void Print(Writer<Sink>& out, const Host::TNumber& value) {
     switch (value.obj->Kind()) {
         case Host::EntryKind::Double: {
             const auto& number = static_cast<const Host::TDouble&>(*value.obj);
-            return number.isText ? Host::ToUtf8(number.Text) : FormatDouble(number.D);
+            if (number.isText)
+                out.Text(number.Text);
+            else
+                out.Complex(number.D, 0.0);
+            return;
         }
         case Host::EntryKind::Complex: {
             const auto& complex = static_cast<const Host::TComplex&>(*value.obj);
-            const double re = complex.Re.ToDouble(), im = complex.Im.ToDouble();
-            std::string text = FormatDouble(re);
-            if (im == 0) return text;
-            if (im < 0) return text + "-" + FormatDouble(-im) + "i";
-            return text + "+" + FormatDouble(im) + "i";
+            out.Complex(complex.Re.ToDouble(), complex.Im.ToDouble());
+            return;
         }
         case Host::EntryKind::Matrix: {
             const auto& unit = static_cast<const Host::TMatrix&>(*value.obj).unit;
-            if (unit.GetLength(0) == 0 || unit.GetLength(1) == 0) return "[]";
-            std::string text = "[";
-            for (std::size_t row = 0; row < unit.GetLength(0); ++row) {
-                if (row > 0) text += "; ";
-                for (std::size_t col = 0; col < unit.GetLength(1); ++col) {
-                    if (col > 0) text += ", ";
-                    text += FormatValue(unit(row, col));
+            const std::size_t rows = unit.GetLength(0), cols = unit.GetLength(1);
+            if (rows == 0 || cols == 0) {
+                out.Append("[]");
+                return;
+            }
+            const double* parts = unit.HoldsNumbers() ? unit.Interleaved() : nullptr;
+            out.Append("[");
+            for (std::size_t row = 0; row < rows; ++row) {
+                if (row > 0) out.Append("; ");
+                for (std::size_t col = 0; col < cols; ++col) {
+                    if (col > 0) out.Append(", ");
+                    if (parts != nullptr) {
+                        const std::size_t at = 2 * (row * cols + col);
+                        out.Complex(parts[at], parts[at + 1]);
+                    } else {
+                        Print(out, static_cast<Host::TNumber>(unit(row, col)));
+                    }
                 }
             }
-            return text + "]";
+            out.Append("]");
+            return;
         }
     }
-    return "?";
+    out.Append("?");
+}
+
+}  // namespace
+
+std::string FormatDouble(double value) {
+    char buffer[kNumberRoom];
+    return std::string(buffer, WriteDouble(buffer, value));
+}
+
+std::string FormatValue(const Host::TNumber& value) {
+    std::string text;
+    {
+        Writer<std::string> out(text);
+        Print(out, value);
+    }
+    return text;
+}
+
+void PrintValue(std::ostream& out, const Host::TNumber& value) {
+    Writer<std::ostream> writer(out);
+    Print(writer, value);
 }
 
 std::string JsonString(std::string_view utf8) {

@@ -99,6 +99,86 @@ public:
     TInfinity Re, Im;
 };
 
+// The elements of a matrix. While every element is a plain number they are
+// complex values in one block, real and imaginary part side by side, row by
+// row: 16 bytes an element rather than a boxed TNumber each. Storing a text
+// or a matrix boxes every element from then on. Elements are reached through
+// light references: one reads back its complex value as stored, and as a
+// TNumber a plain number is a TDouble when its imaginary part is +0 and a
+// TComplex otherwise (both print alike).
+template <>
+class Array2D<TNumber> {
+public:
+    class ConstElement {
+    public:
+        ConstElement(const Array2D& array, std::size_t index) : array_(&array), index_(index) {}
+        TComplex ToComplex() const {
+            if (array_->boxed_) return array_->boxedItems_[index_].ToComplex();
+            return TComplex(array_->numbers_[2 * index_], array_->numbers_[2 * index_ + 1]);
+        }
+        TMatrix ToMatrix() const;
+        operator TNumber() const;
+
+    protected:
+        const Array2D* array_;
+        std::size_t index_;
+    };
+
+    class Element : public ConstElement {
+    public:
+        Element(Array2D& array, std::size_t index) : ConstElement(array, index) {}
+        Element(const Element&) = default;
+        // Assignments store the value, as into a TNumber&.
+        Element& operator=(const Element& other) { return *this = static_cast<TNumber>(other); }
+        Element& operator=(const ConstElement& other) { return *this = static_cast<TNumber>(other); }
+        Element& operator=(const TComplex& value) {
+            if (Self().boxed_) return *this = TNumber(value);
+            Self().SetNumber(index_, value.Re.ToDouble(), value.Im.ToDouble());
+            return *this;
+        }
+        Element& operator=(const TDouble& value) {
+            if (Self().boxed_ || value.isText) return *this = TNumber(value);
+            Self().SetNumber(index_, value.D, 0.0);
+            return *this;
+        }
+        Element& operator=(const TNumber& value);
+        Element& operator=(TNumber&& value);
+
+    private:
+        Array2D& Self() const { return const_cast<Array2D&>(*array_); }
+    };
+
+    Array2D() = default;
+    Array2D(std::size_t rows, std::size_t cols);  // every element the number 0
+    // Adopts `interleaved`: 2 * rows * cols values, the real and imaginary
+    // part of each element, row by row.
+    Array2D(std::size_t rows, std::size_t cols, std::vector<double> interleaved);
+
+    std::size_t GetLength(int dimension) const { return dimension == 0 ? rows_ : cols_; }
+    Element operator()(std::size_t row, std::size_t col) { return Element(*this, row * cols_ + col); }
+    ConstElement operator()(std::size_t row, std::size_t col) const { return ConstElement(*this, row * cols_ + col); }
+
+    // Whether every element is a plain number, held as Interleaved() shows.
+    bool HoldsNumbers() const { return !boxed_; }
+    // The 2 * rows * cols parts, row by row; only while HoldsNumbers().
+    const double* Interleaved() const { return numbers_.data(); }
+    double* Interleaved() { return numbers_.data(); }
+
+private:
+    void SetNumber(std::size_t index, double re, double im) {
+        numbers_[2 * index] = re;
+        numbers_[2 * index + 1] = im;
+    }
+    void Box();
+    template <class Value>
+    void Store(std::size_t index, Value&& value);
+
+    std::size_t rows_ = 0, cols_ = 0;
+    bool boxed_ = false;
+    std::vector<double> numbers_;      // while !boxed_
+    std::vector<TNumber> boxedItems_;  // once boxed_
+};
+
 class TMatrix final : public BaseEntry {
 public:
     explicit TMatrix(Array2D<TNumber> values);

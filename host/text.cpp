@@ -1,5 +1,7 @@
 #include "host/text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace Host {
@@ -74,20 +76,26 @@ std::string ToUtf8(std::wstring_view text) {
     return out;
 }
 
-std::wstring FromUtf8(std::string_view text) {
-    if (IsAscii(text)) return std::wstring(text.begin(), text.end());
-    std::wstring out;
-    out.reserve(text.size());
+namespace {
+
+// Calls `emit` with each character of UTF-8 `text`; an invalid byte is one U+FFFD.
+template <class Emit>
+void DecodeUtf8(std::string_view text, Emit&& emit) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            AppendWide(out, kReplacement);
+        if (lead < 0x80) {
+            emit(static_cast<char32_t>(lead));
             ++i;
             continue;
         }
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        int length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            emit(kReplacement);
+            ++i;
+            continue;
+        }
+        char32_t c = lead & (0x7F >> length);
         bool valid = true;
         for (int k = 1; k < length; ++k) {
             auto next = static_cast<unsigned char>(text[i + k]);
@@ -99,14 +107,40 @@ std::wstring FromUtf8(std::string_view text) {
         }
         static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
         if (!valid || c < kSmallest[length] || IsSurrogate(c) || c > 0x10FFFF) {
-            AppendWide(out, kReplacement);
+            emit(kReplacement);
             ++i;
             continue;
         }
-        AppendWide(out, c);
+        emit(c);
         i += length;
     }
+}
+
+}  // namespace
+
+void AppendFromUtf8(std::wstring& out, std::string_view text) {
+    if (IsAscii(text)) {
+        // Widened in place: append() from char iterators would build a copy first.
+        const std::size_t at = out.size();
+        out.resize(at + text.size());
+        std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+        return;
+    }
+    DecodeUtf8(text, [&out](char32_t c) { AppendWide(out, c); });
+}
+
+std::wstring FromUtf8(std::string_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    AppendFromUtf8(out, text);
     return out;
+}
+
+std::size_t WideLength(std::string_view text) {
+    if (IsAscii(text)) return text.size();
+    std::size_t length = 0;
+    DecodeUtf8(text, [&length](char32_t c) { length += sizeof(wchar_t) == 2 && c >= 0x10000 ? 2 : 1; });
+    return length;
 }
 
 }  // namespace Host

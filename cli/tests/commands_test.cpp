@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include "host/text.h"
@@ -56,6 +57,7 @@ public:
             return true;
         }
         if (value.Text == L"mc_fail") throw Host::MathException(L"argument must be real: [1]");
+        if (value.Text == L"mc_exhaust") throw std::bad_alloc();
         return false;
     }
     const std::vector<Host::TermInfo>& TermInfos() const override { return terms; }
@@ -79,10 +81,11 @@ struct Result {
     std::string out, err;
 };
 
-Result Calvex(FakeBridge& bridge, std::vector<std::string> args, const std::string& input = "", bool terminal = false) {
+Result Calvex(FakeBridge& bridge, std::vector<std::string> args, const std::string& input = "", bool terminal = false,
+              std::size_t maxLineBytes = cli::kMaxLineBytes) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    cli::Console console{in, out, err, terminal};
+    cli::Console console{in, out, err, terminal, maxLineBytes};
     int status = cli::RunCalvex(args, bridge, console);
     return {status, out.str(), err.str()};
 }
@@ -169,6 +172,97 @@ TEST(Commands, RunReportsFileAndLineAndGoesOn) {
     Result missing = Calvex(bridge, {"run", Utf8Path(path)});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "calvex: cannot open " + Utf8Path(path) + "\n");
+}
+
+// A line too long or out of memory fails alone, in each command's own form;
+// input that never ends a line stops the run.
+TEST(Commands, LongLinesAndMemoryFailuresEndOnlyTheirLine) {
+    const std::string text(100000, 'a');  // longer than one read of a line
+    const std::string endless(200000, 'x');
+    const auto folder = std::filesystem::temp_directory_path() / "calvex_cli_folder";
+    std::filesystem::create_directories(folder);
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        bool terminal;
+        std::size_t maxLineBytes;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"run", "-"},
+         "1+1\n123456789\n2+2\n",
+         false,
+         8,
+         1,
+         "2\n4\n",
+         "<stdin>:2: error: line too long (8 bytes at most)\n"},
+        {{"run", "-"},
+         "12345678\r\n123456789",
+         false,
+         8,
+         1,
+         "12345678\n",
+         "<stdin>:2: error: line too long (8 bytes at most)\n"},
+        {{"run", "-"}, "\"" + text + "\"\n", false, cli::kMaxLineBytes, 0, "\"" + text + "\"\n", ""},
+        {{"run", "-"},
+         endless + "\n1\n",
+         false,
+         8,
+         1,
+         "",
+         "<stdin>:1: error: line too long (8 bytes at most)\n<stdin>:1: error: no line end within 32 bytes: the run "
+         "stops\n"},
+        {{"run", "-"},
+         "mc_exhaust()\n[1, mc_exhaust()]\n3\n",
+         false,
+         cli::kMaxLineBytes,
+         1,
+         "3\n",
+         "<stdin>:1: error: out of memory\n<stdin>:2: error: out of memory\n"},
+        {{"eval", "mc_exhaust()", "1"}, "", false, cli::kMaxLineBytes, 1, "error: out of memory\n1\n", ""},
+        {{},
+         "mc_exhaust()\n12345678901234567\n1\n",
+         true,
+         16,
+         1,
+         "> > > 1\n> \n",
+         "error: out of memory\nerror: line too long (16 bytes at most)\n"},
+        {{"run", Utf8Path(folder)},
+         "",
+         false,
+         cli::kMaxLineBytes,
+         2,
+         "",
+         "calvex: " + Utf8Path(folder) + " is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        FakeBridge bridge;
+        Result result = Calvex(bridge, c.args, c.input, c.terminal, c.maxLineBytes);
+        const std::string out = c.terminal ? result.out.substr(result.out.find('\n') + 1) : result.out;
+        EXPECT_EQ(result.status, c.status) << c.input.substr(0, 40);
+        EXPECT_EQ(out, c.out) << c.input.substr(0, 40);
+        EXPECT_EQ(result.err, c.err) << c.input.substr(0, 40);
+    }
+    std::filesystem::remove(folder);
+}
+
+TEST(Commands, LineLimitFromTheEnvironment) {
+    const struct {
+        const char* setting;
+        std::size_t limit;
+    } cases[] = {
+        {nullptr, cli::kMaxLineBytes},
+        {"", cli::kMaxLineBytes},
+        {"16", 16},
+        {"0", cli::kMaxLineBytes},
+        {"-5", cli::kMaxLineBytes},
+        {"16k", cli::kMaxLineBytes},
+        {"1", 1},
+        {"999999999999999999999", cli::kMaxLineBytes},
+        {"268435457", cli::kMaxLineBytes},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::MaxLineBytesFrom(c.setting), c.limit) << (c.setting ? c.setting : "null");
 }
 
 TEST(Commands, InteractivePromptOnATerminal) {

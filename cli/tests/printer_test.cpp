@@ -4,8 +4,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -43,6 +49,42 @@ TEST(Printer, DoublesAreShortestRoundTrip) {
         std::string_view text = c.expected;
         std::from_chars(text.data(), text.data() + text.size(), back);
         EXPECT_EQ(back, c.value) << c.expected;
+    }
+}
+
+// Numbers as typed in worksheets take a shorter way to their text: it must be
+// to_chars' text exactly, for them and for their neighbours.
+TEST(Printer, DoublesReadAsToCharsWritesThem) {
+    std::vector<double> values;
+    auto decimal = [&](const std::string& text) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        values.push_back(value);
+        values.push_back(-value);
+        values.push_back(std::nextafter(value, 0.0));
+        values.push_back(std::nextafter(value, 1e300));
+    };
+    for (int k = 0; k < 20000; ++k) values.push_back(k / 8.0);
+    std::mt19937_64 random(20261218);
+    for (int k = 0; k < 20000; ++k) {
+        const std::string digits = std::to_string(random() % (std::uint64_t{1} << (random() % 52)));
+        const int point = static_cast<int>(random() % 12);
+        decimal(digits + "e-" + std::to_string(point));
+    }
+    for (int power = -9; power <= 17; ++power) {
+        for (const char* lead : {"1", "5", "9", "12", "999999", "1125899906842624", "1125899906842623"})
+            decimal(std::string(lead) + "e" + std::to_string(power));
+    }
+    for (int k = 0; k < 20000; ++k) {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    for (double value : values) {
+        char expected[64];
+        auto [end, error] = std::to_chars(expected, expected + sizeof expected, value);
+        ASSERT_EQ(cli::FormatDouble(value), std::string(expected, end)) << std::hexfloat << value;
     }
 }
 
@@ -84,11 +126,52 @@ TEST(Printer, MatricesAndTexts) {
         {MatrixOf(2, 2,
                   {TNumber(TDouble(1)), TNumber(TComplex(2, 1)), TNumber(TDouble(L"\"x\"")), TNumber(TDouble(-3))}),
          "[1, 2+1i; \"x\", -3]"},
+        // Elements print as the numbers they were, whether real or complex with a zero imaginary part.
+        {MatrixOf(1, 5,
+                  {TNumber(TDouble(1.5)), TNumber(TComplex(1.5, 0)), TNumber(TComplex(1.5, -0.0)),
+                   TNumber(TDouble(-0.0)), TNumber(TComplex(2, kNaN))}),
+         "[1.5, 1.5, 1.5, -0, 2+nani]"},
         {TNumber(TDouble(L"\"vapor\"")), "\"vapor\""},
         {TNumber(TDouble(L"\"\u03A9 \"q\"\"")), "\"\xCE\xA9 \"q\"\""},  // as the host holds it, UTF-8 out
         {TNumber(TDouble(L"")), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(cli::FormatValue(c.value), c.expected);
+}
+
+// Values larger than the printer's buffers, written a piece at a time, read
+// as the same text built whole.
+TEST(Printer, LargeValuesPrintAsOnePiece) {
+    std::vector<TNumber> numbers, mixed;
+    std::string numbersText = "[", mixedText = "[";
+    for (int k = 0; k < 6000; ++k) {
+        const char* separator = k == 0 ? "" : k % 100 == 0 ? "; " : ", ";
+        const double re = k * 0.1 - 7, im = k % 3 == 0 ? 0.0 : -1.0 / (k + 1);
+        numbers.push_back(TNumber(TComplex(re, im)));
+        numbersText.append(separator).append(cli::FormatDouble(re));
+        if (im != 0) numbersText.append("-").append(cli::FormatDouble(-im)).append("i");
+        mixed.push_back(k % 7 == 0 ? TNumber(TDouble(L"\"\u0436\"")) : TNumber(TDouble(re)));
+        mixedText.append(separator).append(k % 7 == 0 ? "\"\xD0\xB6\"" : cli::FormatDouble(re));
+    }
+    std::wstring longText = L"\"";
+    std::string longUtf8 = "\"";
+    for (int k = 0; k < 30000; ++k) {
+        longText += k % 2 == 0 ? L"a" : L"\u20ac\U0001F600";
+        longUtf8 += k % 2 == 0 ? "a" : "\xE2\x82\xAC\xF0\x9F\x98\x80";
+    }
+    const struct {
+        TNumber value;
+        std::string expected;
+    } cases[] = {
+        {MatrixOf(60, 100, numbers), numbersText + "]"},
+        {MatrixOf(60, 100, mixed), mixedText + "]"},
+        {TNumber(TDouble(longText + L"\"")), longUtf8 + "\""},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        cli::PrintValue(out, c.value);
+        EXPECT_EQ(out.str(), c.expected);
+        EXPECT_EQ(cli::FormatValue(c.value), c.expected);
+    }
 }
 
 TEST(Printer, JsonStringsAreEscaped) {

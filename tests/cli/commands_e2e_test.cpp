@@ -160,10 +160,11 @@ protected:
     // The test library where the search ends: in the bridge's own folder.
     fs::path PlaceLibrary() const { return folders_->Place(folders_->Bridge(), ThlName(), L"testlib_full"); }
 
-    static Result Run(const std::vector<std::string>& args, const std::string& input = "") {
+    static Result Run(const std::vector<std::string>& args, const std::string& input = "",
+                      std::size_t maxLineBytes = cli::kMaxLineBytes) {
         std::istringstream in(input);
         std::ostringstream out, err;
-        cli::Console console{in, out, err, false};
+        cli::Console console{in, out, err, false, maxLineBytes};
         cli::ManagerBridge bridge;
         int status = cli::RunCalvex(args, bridge, console);
         return {status, out.str(), err.str()};
@@ -356,6 +357,8 @@ TEST_F(Calvex, ExitStatus) {
         {{"eval", "1 +"}, "", 1},
         {{"run", "-"}, "y\n", 1},
         {{"run", "no such file.calvex"}, "", 1},
+        {{"run", "-"}, "mc_getT(1)\n" + std::string(100, '1') + "\n", 1},  // a line too long
+        {{"run", Utf8(folders_->Bridge())}, "", 2},
         {{"frobnicate"}, "", 2},
         {{"--frobnicate"}, "", 2},
         {{}, "", 2},
@@ -363,7 +366,7 @@ TEST_F(Calvex, ExitStatus) {
         {{"functions", "--xml"}, "", 2},
     };
     for (const Case& c : cases) {
-        Result result = Run(c.args, c.input);
+        Result result = Run(c.args, c.input, 64);
         EXPECT_EQ(result.status, c.status) << testing::PrintToString(c.args) << "\n" << result.out << result.err;
         // A failure always says so; a success has nothing to say on stderr.
         EXPECT_EQ(result.err.empty() && result.out.find("error: ") == std::string::npos, c.status == 0)
