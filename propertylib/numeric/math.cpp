@@ -282,12 +282,13 @@ double pow(double x, double y) {
 double cbrt(double x) {
     if (x != x || x == 0 || std::fabs(x) == kInf) return x + x;
     double a = std::fabs(x), unscale = 1;
-    if (a < 0x1p-1022) {  // subnormal
-        a *= 0x1p54;
-        unscale = 0x1p-18;
-    } else if (a > 0x1p1000) {  // 2 y^3 + a would overflow
-        a *= 0x1p-54;
-        unscale = 0x1p18;
+    // Scaled so that the residual's low parts stay normal and 2 y^3 + a finite.
+    if (a < 0x1p-900) {
+        a *= 0x1p300;
+        unscale = 0x1p-100;
+    } else if (a > 0x1p900) {
+        a *= 0x1p-300;
+        unscale = 0x1p100;
     }
     // A third of the exponent and of the mantissa's bits: exact at 1, within 10 %.
     double y = from_bits(bits_of(a) / 3 + 0x2AA0000000000000ull);

@@ -116,6 +116,9 @@ const Hard hard_cases[] = {
     {Function::cbrt, 0x1.fffffffffffffp-1, 0x0.0p+0, 0x1.0000000000000p+0},
     {Function::cbrt, 0x1.c000000000000p+2, 0x0.0p+0, 0x1.e9b5dba58189ep+0},
     {Function::cbrt, 0x1.4f8b588e368f1p-17, 0x0.0p+0, 0x1.60fb8a566f628p-6},
+    {Function::cbrt, -0x1.244bf046f02c8p-1021, 0x0.0p+0, -0x1.a8bcf5c8e557fp-341},
+    {Function::cbrt, 0x1.5c8503b6d70a3p-929, 0x0.0p+0, 0x1.65799b48bf9b4p-310},
+    {Function::cbrt, 0x1.b6696d9bed3b9p+982, 0x0.0p+0, 0x1.81e3f66ada8b2p+327},
     // cos
     {Function::cos, 0x1.921fb54442d15p-1, 0x0.0p+0, 0x1.6a09e667f3bcfp-1},
     {Function::cos, 0x1.921fb54442d19p-1, 0x0.0p+0, 0x1.6a09e667f3bccp-1},
@@ -394,7 +397,7 @@ struct Checksum {
 };
 const Checksum checksums[] = {
     {Function::exp, 0xac5b5d2909da977bull}, {Function::log, 0xaf069007f3f342dfull},
-    {Function::pow, 0x4011c5e45ee1b4b4ull}, {Function::cbrt, 0xf9052b501da068feull},
+    {Function::pow, 0x4011c5e45ee1b4b4ull}, {Function::cbrt, 0xa601e71d48bf5a90ull},
     {Function::cos, 0x59941e88db351712ull}, {Function::acos, 0x8d18aa19cd736249ull},
 };
 
