@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of numeric_evaluation_fuzzer into fuzz/corpus/.
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/TARGET/.
 
-Each seed is one worksheet call, encoded in the layout the fuzz target
-decodes (see numeric_evaluation_fuzzer.cpp): every decision is a value in a
-range, read by FuzzedDataProvider from the end of the input, so a seed is
-its decisions' bytes in reverse. Run it again after changing the layout;
-CALVEX_FUZZ_VERBOSE=1 build/fuzz/numeric_evaluation_fuzzer fuzz/corpus/*
-shows what each seed does.
+numeric_evaluation: each seed is one worksheet call, encoded in the layout
+the fuzz target decodes (see numeric_evaluation_fuzzer.cpp): every decision
+is a value in a range, read by FuzzedDataProvider from the end of the input,
+so a seed is its decisions' bytes in reverse.
+
+reference_library: each seed is one session of calls (see
+reference_library_fuzzer.cpp), its decisions' bytes in order.
+
+worksheet: each seed is a worksheet, as text.
+
+Run it again after changing a layout; for example
+CALVEX_FUZZ_VERBOSE=1 build/fuzz/reference/reference_library_fuzzer
+fuzz/corpus/reference_library/* shows what each seed does.
 """
 import math
 import os
@@ -289,7 +296,7 @@ def call(name, args, counts=(0, 0, 0, 0), name_mode=0, name_edit=(), count_mode=
     return seed.data()
 
 
-def seeds():
+def numeric_evaluation_seeds():
     N = lambda x: (lambda s: s.arg_number(x))
     C = lambda which, delta=0: (lambda s: s.arg_count(which, delta))
     T = lambda content, **q: (lambda s: s.arg_text(content, **q))
@@ -384,14 +391,440 @@ def seeds():
     yield "DCOL_big_flows", dcol(100, 0, 0, 0, 150, shapes=[(100, 4), (0, 0), (0, 0), (0, 0), (100, 300)])
 
 
+# --- reference_library_fuzzer: each decision is the next bytes of the input,
+# as many as the range needs, the least significant first.
+
+REFERENCE_HOSTILE = [
+    NAN, -NAN, INF, -INF, 0.0, -0.0, -1.0, -300.0, 1e308, -1e308, 2.2250738585072014e-308, 5e-324, 1e-300,
+    1e-12, 1e12, 2147483648.0, -2147483649.0, 9223372036854775808.0, 0.5, 51.0,
+]
+NO_STREAMS = [0, -1, 101, INT_MIN, INT_MAX]
+REFERENCE_ARRAY_ENTRIES = ["mc_DCOL", "mc_PELine", "mc_PFLine", "mc_StrFv", "mc_StrFvd", "mc_StrHv", "mc_StrHvd",
+                           "mc_StrSv", "mc_StrSvd", "mc_StrVv", "mc_StrVvd"]
+REFERENCE_FLASH_ENTRIES = ["mc_setOp", "mc_setOp", "mc_setOp", "mc_setSOp", "mc_HPF", "mc_SPF", "mc_PfPF", "mc_PfTF",
+                           "mc_LfPF", "mc_LfTF", "mc_EStrH", "mc_EStrPf", "mc_PELNr", "mc_StrCopy"]
+
+
+def same_double(a, b):
+    return struct.pack("<d", a) == struct.pack("<d", b)
+
+
+class Session:
+    """The decisions of one reference_library_fuzzer input, made in the
+    order the target makes them. Arguments are callables (see
+    reference_library_seeds) taking the session and the call's context."""
+
+    def __init__(self, streams, utf8=False):
+        self.out = bytearray()
+        self.streams = []  # defined, in order
+        self.nc = {}  # components of each defined stream
+        self.pick(0, 1, 1 if utf8 else 0)
+        self.pick(0, 3, streams)
+
+    def pick(self, lo, hi, value):
+        assert lo <= value <= hi, (lo, hi, value)
+        span, offset = hi - lo, value - lo
+        count = 0
+        while count < 8 and (span >> (8 * count)) > 0:
+            count += 1
+        self.out += offset.to_bytes(count, "little")
+
+    def between(self, lo, hi, x):
+        assert lo <= x <= hi, (lo, hi, x)
+        self.pick(0, 65535, round((x - lo) / (hi - lo) * 65535))
+
+    def hostile(self, x):
+        self.pick(0, len(REFERENCE_HOSTILE) - 1, next(i for i, h in enumerate(REFERENCE_HOSTILE) if same_double(h, x)))
+
+    def stream_number(self, s):
+        if s in self.streams:
+            self.pick(0, 15, 0)
+            self.pick(0, len(self.streams) - 1, self.streams.index(s))
+        elif not self.streams and 1 <= s <= 3:
+            self.pick(0, 15, 0)
+            self.pick(1, 3, s)
+        elif 1 <= s <= 100:
+            self.pick(0, 15, 12)
+            self.pick(1, 100, s)
+        else:
+            self.pick(0, 15, 14)
+            self.pick(0, len(NO_STREAMS) - 1, NO_STREAMS.index(s))
+
+    def define(self, s, codes, z, kij=None, label=None, flash=None):
+        """codes distinct; kij (i, j, value); flash: None, ("setOp", t, p),
+        ("setSOp",) or (flash entry, argument writers)."""
+        self.stream_number(s)
+        self.streams.append(s)
+        n = len(codes)
+        if 1 <= n <= 6:
+            self.pick(0, 7, 0)
+            self.pick(1, 6, n)
+        else:
+            self.pick(0, 7, 7)
+            self.pick(0, 26, n)
+        for code in codes:
+            self.pick(0, 15, 0)
+            self.pick(1, 24, code)
+        for x in z:
+            self.pick(0, 15, 0)
+            self.between(0.001, 1, x)
+        self.nc[s] = n
+        if kij:
+            self.pick(0, 3, 3)
+            self.pick(1, max(n, 1), kij[0])
+            self.pick(1, max(n, 1), kij[1])
+            self.between(-0.3, 0.3, kij[2])
+        else:
+            self.pick(0, 3, 0)
+        if label is not None:
+            self.pick(0, 3, 3)
+            self.label(label)
+        else:
+            self.pick(0, 3, 0)
+        if flash is None:
+            self.pick(0, 3, 0)
+        elif flash[0] == "setOp":
+            self.pick(0, 3, 1)
+            self.plausible("T", flash[1])
+            self.plausible("P", flash[2])
+        elif flash[0] == "setSOp":
+            self.pick(0, 3, 2)
+        else:
+            self.pick(0, 3, 3)
+            self.pick(0, len(REFERENCE_FLASH_ENTRIES) - 1, REFERENCE_FLASH_ENTRIES.index(flash[0]))
+            self.arguments(flash[0], flash[1])
+
+    def steps(self, count):
+        self.pick(0, 16, count)
+
+    def define_step(self, *args, **kw):
+        self.pick(0, 7, 0)
+        self.define(*args, **kw)
+
+    def call(self, name, *args, nc=0):
+        """nc: the count the composition and nc follow: 0 the stream's,
+        -1 or +1 off it, or ("any", n)."""
+        if name in REFERENCE_ARRAY_ENTRIES:
+            self.pick(0, 7, 2)
+            self.pick(0, len(REFERENCE_ARRAY_ENTRIES) - 1, REFERENCE_ARRAY_ENTRIES.index(name))
+        else:
+            self.pick(0, 7, 4)
+            self.pick(0, 243, INDEX[name])
+        self.arguments(name, args, nc)
+
+    def arguments(self, name, args, nc=0):
+        kinds = ENTRIES[INDEX[name]][1]
+        assert len(args) == len(kinds), name
+        context = {"stream": None, "nc": None, "nc_mode": nc}
+        for write, kind in zip(args, kinds):
+            write(self, context, kind)
+
+    def decide_nc(self, context):
+        if context["nc"] is not None:
+            return context["nc"]
+        base = self.nc.get(context["stream"] if context["stream"] is not None else 1, 0)
+        mode = context["nc_mode"]
+        if mode == 0:
+            self.pick(0, 7, 0)
+            context["nc"] = base
+        elif mode == -1:
+            self.pick(0, 7, 5)
+            context["nc"] = max(base - 1, 0)
+        elif mode == 1:
+            self.pick(0, 7, 6)
+            context["nc"] = base + 1
+        else:
+            self.pick(0, 7, 7)
+            self.pick(0, 51, mode[1])
+            context["nc"] = mode[1]
+        return context["nc"]
+
+    def plausible(self, role, v):
+        if role == "T":
+            if 90 <= v <= 600:
+                self.pick(0, 3, 1)
+                self.between(90, 600, v)
+            else:
+                self.pick(0, 3, 0)
+                self.between(1, 2000, v)
+        elif role == "P":
+            if 1e3 <= v <= 1e7:
+                self.pick(0, 3, 1)
+                self.between(1e3, 1e7, v)
+            else:
+                self.pick(0, 3, 0)
+                self.between(1, 2e8, v)
+        elif role == "fraction":
+            if v in (0, 1):
+                self.pick(0, 7, 0)
+                self.pick(0, 1, v)
+            else:
+                self.pick(0, 7, 1)
+                self.between(0, 1, v)
+        elif role in REFERENCE_RANGES:
+            self.between(*REFERENCE_RANGES[role], v)
+        elif role == "Kij":
+            self.pick(-3000, 3000, v)
+        elif role == "code":
+            if 0 <= v <= 25:
+                self.pick(0, 31, 1)
+                self.pick(0, 25, v)
+            else:
+                self.pick(0, 31, 0)
+                self.pick(0, 74828, v)
+        elif role == "state":
+            self.pick(0, 3, v)
+        elif role == "UM":
+            self.pick(0, 9, v)
+        elif role == "sel":
+            self.pick(-1, 7, v)
+        elif role == "ordinal":
+            if v == 1:
+                self.pick(0, 3, 1)
+            else:
+                self.pick(0, 3, 0)
+                self.pick(-1, 6, v)
+        else:
+            self.pick(-2, 60, v)
+
+    def label(self, text, quoted=True):
+        self.pick(0, 24, len(text))
+        for c in text:
+            if 0x20 <= ord(c) <= 0x7E:
+                self.pick(0, 7, 0)
+                self.pick(0x20, 0x7E, ord(c))
+            elif ord(c) <= 0x22:
+                self.pick(0, 7, 7)
+                self.pick(0, 0x22, ord(c))
+            else:
+                self.pick(0, 7, 6)
+                self.pick(0x80, 0xFFFF, ord(c))
+        self.pick(0, 15, 0 if quoted else 15)
+
+    def data(self):
+        return bytes(self.out)
+
+
+REFERENCE_RANGES = {"h": (-60000, 60000), "s": (-300, 300), "v": (0.01, 100), "flow": (0, 1000)}
+
+
+def reference_library_seeds():
+    def S(s):  # a stream number
+        def write(seed, context, kind):
+            assert kind == NUMBER
+            seed.pick(0, 31, 0)
+            seed.pick(0, 15, 0)
+            seed.stream_number(s)
+            if context["stream"] is None:
+                context["stream"] = s
+        return write
+
+    def V(role, v):  # a number of the parameter's role
+        def write(seed, context, kind):
+            assert kind == NUMBER
+            seed.pick(0, 31, 0)
+            seed.pick(0, 15, 0)
+            seed.plausible(role, v)
+        return write
+
+    def H(x):  # a hostile number
+        def write(seed, context, kind):
+            assert kind == NUMBER
+            seed.pick(0, 31, 0)
+            seed.pick(0, 15, 14)
+            seed.hostile(x)
+        return write
+
+    def POS(i, j=None):  # a component position, or the binary 100 i + j
+        def write(seed, context, kind):
+            n = max(seed.nc.get(context["stream"], 0), 1)
+            seed.pick(0, 31, 0)
+            if j is not None:
+                seed.pick(0, 15, 8)
+                seed.pick(1, n, i)
+                seed.pick(1, n, j)
+            else:
+                seed.pick(0, 15, 0)
+                seed.pick(1, n, i)
+        return write
+
+    def NC(write_any=None):  # the call's nc
+        def write(seed, context, kind):
+            seed.pick(0, 31, 0)
+            if write_any is None:
+                seed.pick(0, 15, 0)
+                seed.decide_nc(context)
+            else:
+                seed.pick(0, 15, 14)
+                seed.pick(0, 51, write_any)
+        return write
+
+    def W(shape=0, values=None):  # the composition: 0 nc x 1, 12 one more row, 14 empty
+        def write(seed, context, kind):
+            assert kind == MATRIX
+            seed.pick(0, 31, 0)
+            n = seed.decide_nc(context)
+            seed.pick(0, 15, shape)
+            rows = {0: n, 11: max(n - 1, 0), 12: n + 1, 13: 1, 14: 0}[shape]
+            cols = {13: n, 14: 0}.get(shape, 1)
+            elements = values or [1.0 / max(rows * cols, 1)] * (rows * cols)
+            assert len(elements) == rows * cols
+            for x in elements:
+                seed.pick(0, 15, 0)
+                seed.between(0.001, 1, x)
+        return write
+
+    def L(text):  # a text
+        def write(seed, context, kind):
+            assert kind == TEXT
+            seed.pick(0, 31, 0)
+            seed.label(text)
+        return write
+
+    def MAT(rows, cols, values=None):  # any other matrix
+        def write(seed, context, kind):
+            assert kind == MATRIX
+            seed.pick(0, 31, 0)
+            seed.pick(0, 10, rows)
+            seed.pick(0, 10, cols)
+            for v in values or [1] * (rows * cols):
+                seed.pick(0, 7, 0)
+                seed.pick(-2, 60, v)
+        return write
+
+    def OTHER(k):  # 0 a text, 1 [], 2 a 2 x 2 matrix, 5 the host's 0
+        def write(seed, context, kind):
+            seed.pick(0, 31, 31)
+            seed.pick(0, 5, k)
+        return write
+
+    gas = dict(codes=[1, 2, 3], z=[0.5, 0.3, 0.2])
+    natural_gas = dict(codes=[1, 2, 3, 4, 12, 17], z=[0.83, 0.07, 0.04, 0.02, 0.02, 0.02])
+
+    seed = Session(1)
+    seed.define(1, **gas, flash=("setOp", 300, 1e5))
+    seed.steps(8)
+    for name in ("mc_StrFv", "mc_StrFvd", "mc_StrHv", "mc_StrHvd", "mc_StrSv", "mc_StrSvd", "mc_StrVv", "mc_StrVvd"):
+        seed.call(name, S(1), V("state", 1 if name != "mc_StrHvd" else 2), V("T", 300), V("P", 1e5), W(), NC())
+    yield "phase_vectors", seed.data()
+
+    seed = Session(1, utf8=True)
+    seed.define(2, **natural_gas, label="natural gas \u00e9", flash=("setOp", 220, 40e5))
+    seed.steps(12)
+    for name in ("mc_StrPts", "mc_StrPf", "mc_getW"):
+        seed.call(name, S(2), V("state", 2), *([POS(1)] if name == "mc_getW" else []))
+    for name in ("mc_StrGD", "mc_StrLH", "mc_StrZv", "mc_StrN"):
+        seed.call(name, S(2))
+    seed.call("mc_PELNr", S(2))
+    seed.call("mc_PELine", S(2), V("state", 1))
+    seed.call("mc_PELine", S(2), V("state", 2))
+    seed.call("mc_PFLine", S(2), V("state", 1), V("fraction", 0.5))
+    seed.call("mc_PELP", S(2), V("state", 1))
+    yield "envelope", seed.data()
+
+    seed = Session(1)
+    seed.define(1, **gas, flash=("mc_PfPF", [S(1), V("P", 20e5), V("fraction", 0), V("state", 1), V("ordinal", 1)]))
+    seed.steps(7)
+    seed.call("mc_HPF", S(1), V("P", 20e5), V("h", -5000), V("T", 250))
+    seed.call("mc_SPF", S(1), V("P", 20e5), V("s", -50), V("T", 250))
+    seed.call("mc_PfTF", S(1), V("T", 250), V("fraction", 1), V("state", 1), V("ordinal", 1))
+    seed.call("mc_LfPF", S(1), V("P", 20e5), V("fraction", 0.3))
+    seed.call("mc_LfTF", S(1), V("T", 230), V("fraction", 0.3))
+    seed.call("mc_EStrH", S(1), V("T", 230), V("P", 20e5))
+    seed.call("mc_EStrPf", S(1), V("state", 1), V("T", 230), V("P", 20e5))
+    yield "flashes", seed.data()
+
+    seed = Session(2)
+    seed.define(1, **gas, kij=(1, 2, 0.025))
+    seed.define(3, codes=[19, 20], z=[0.5, 0.5], flash=("setSOp",))
+    seed.steps(9)
+    seed.call("mc_StrCopy", S(3), S(1))
+    seed.nc[3] = seed.nc[1]
+    seed.call("mc_putKji", S(3), POS(1, 3), V("Kij", 250))
+    seed.call("mc_getKji", S(3), POS(1, 3))
+    seed.call("mc_getBIP", S(3), POS(2, 1), V("ordinal", 0))
+    seed.call("mc_putN", S(3), L("copy \"of\" 1"))
+    seed.call("mc_StrN", S(3))
+    seed.call("mc_setWm", S(3), V("flow", 12.5))
+    seed.call("mc_getWm", S(3))
+    seed.call("mc_getZ", S(3), POS(2))
+    yield "streams", seed.data()
+
+    seed = Session(0)
+    seed.steps(10)
+    seed.call("mc_CompN", V("code", 1))
+    seed.call("mc_CompF", V("code", 19))
+    seed.call("mc_CompID", V("code", 1))
+    seed.call("mc_CompCID", V("ordinal", 1))
+    seed.call("mc_CompVP", V("code", 1), V("T", 150))
+    seed.call("mc_CompHG", V("code", 3), V("T", 300), V("T", 400))
+    seed.call("mc_CompHV", V("code", 4), V("T", 250))
+    seed.call("mc_CompLD", V("code", 26), V("T", 250))
+    seed.call("mc_UMCR", V("other", 30), V("UM", 1), V("sel", 1))
+    seed.call("mc_getUMS", V("UM", 2), V("sel", 3))
+    yield "components_units", seed.data()
+
+    seed = Session(1)
+    seed.define(1, **gas, flash=("setOp", 300, 1e5))
+    seed.steps(9)
+    seed.call("mc_setOp", S(1), H(NAN), H(INF))
+    seed.call("mc_getT", S(101))
+    seed.call("mc_ErrMsg", L(""))
+    seed.call("mc_getErrFlag", L(""))
+    seed.call("mc_StrFv", S(1), V("state", 1), V("T", 300), V("P", 1e5), W(shape=12), NC())
+    seed.call("mc_StrFv", S(1), V("state", 3), H(-0.0), H(1e308), W(shape=14), NC())
+    seed.call("mc_StrSvd", S(1), V("state", 2), V("T", 300), V("P", 1e5), W(), NC(51))
+    seed.call("mc_StrVv", S(1), OTHER(0), V("T", 300), OTHER(2), W(), NC())
+    seed.call("mc_DCOL", MAT(8, 1), MAT(2, 4), MAT(1, 2), MAT(0, 0), MAT(1, 4), MAT(2, 4), NC())
+    yield "hostile", seed.data()
+
+    # Fewer components in the call than in the stream: the library still
+    # writes one row per component of its own.
+    seed = Session(1)
+    seed.define(1, codes=[1, 2], z=[0.5, 0.5])
+    seed.steps(2)
+    seed.call("mc_StrFvd", S(1), V("state", 1), V("T", 300), V("P", 1e5), W(), NC(), nc=-1)
+    seed.call("mc_StrHvd", S(1), V("state", 1), V("T", 300), V("P", 1e5), W(), NC(), nc=-1)
+    yield "nc_below_stream", seed.data()
+
+    seed = Session(1)
+    seed.define(4, codes=list(range(1, 25)), z=[1.0 / 24] * 24)
+    seed.steps(1)
+    seed.call("mc_StrFvd", S(4), V("state", 2), V("T", 300), V("P", 1e6), W(), NC())
+    yield "all_components", seed.data()
+
+
+# --- worksheet_fuzzer: worksheets, one line each expression.
+
+WORKSHEET_SEEDS = {
+    "numbers": "1\n-2.9\n1e5\n4i\n1e308*10\n-0\n1/0\n0/0\n5e-324\n1.7976931348623157e308\n1e400\n",
+    "arithmetic": "(1 + 2) * 3 - 4 / 5\n2 * 3i + 1\n(1+2i)/(3-4i)\n1/(0i)\n--1\n-(-(2i))\n1 - - 2\n",
+    "variables": "# a comment\nx := 3\ny := x * 2i\nx + y\nx := \"text\"\nx + 1\nz\n  \t\n",
+    "texts": "\"abc\"\n\"quote \\\" and \\\\ backslash\"\n\"C:\\path\\file\"\n\"caf\u00e9 \u20ac \U0001F600\"\n\"open\n",
+    "matrices": "[1, 2; 3, 4]\n[]\n[1; 2; 3]\n[1, \"a\", 2i]\n[1, 2; 3]\n[[1]]\n[m(2, 2)]\n[1, 2\n",
+    "calls": "n(1, 2, 3)\nc(1, 2)\nm(3, 2)\nm(2, 2, 1i, \"x\")\nt()\nt(1)\nt(1, 2, 3, 4, 5, 6, 7)\ne(1)\nf()\n"
+             "i(m(1, 3))\nnan()\ninf()\nn(m(4, 4)) + 1\nm(2, 2) + 1\nt(\"a\") * 2\nmc_setOp(1, 300, 1e5)\n",
+    "nesting": "(" * 300 + "1" + ")" * 300 + "\n" + "-" * 300 + "1\n" + "[" * 200 + "1" + "]" * 200 + "\n"
+               + "n(" * 200 + "1" + ")" * 200 + "\n" + "1" + "+1" * 300 + "\n",
+    "odd_bytes": b"1 @ 2\n\x00\n\xff\xfe\n\xef\xbb\xbf1\r\nx:=1\n:=\n12abc\n1.\n1e\n1.5i2\n\"\xc3\"\n\xed\xa0\x80\n",
+}
+
+
 def main():
-    out = os.path.join(ROOT, "fuzz", "corpus")
-    os.makedirs(out, exist_ok=True)
-    for old in os.listdir(out):
-        os.remove(os.path.join(out, old))
-    for name, data in seeds():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(data)
+    corpus = os.path.join(ROOT, "fuzz", "corpus")
+    targets = {
+        "numeric_evaluation": numeric_evaluation_seeds(),
+        "reference_library": reference_library_seeds(),
+        "worksheet": ((name, text if isinstance(text, bytes) else text.encode()) for name, text in WORKSHEET_SEEDS.items()),
+    }
+    for target, seeds in targets.items():
+        out = os.path.join(corpus, target)
+        os.makedirs(out, exist_ok=True)
+        for old in os.listdir(out):
+            os.remove(os.path.join(out, old))
+        for name, data in seeds:
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(data)
 
 
 if __name__ == "__main__":

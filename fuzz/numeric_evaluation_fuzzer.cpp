@@ -28,6 +28,7 @@
 
 #include "bridge/Manager.h"
 #include "bridge/testing.h"
+#include "fuzz/fuzz_support.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "platform/platform.h"
@@ -36,6 +37,11 @@
 namespace {
 
 using CalvexProperties::Manager;
+using fuzz::CheckValue;
+using fuzz::Describe;
+using fuzz::Fail;
+using fuzz::g_verbose;
+using fuzz::PrintCall;
 using Host::ArgumentSections;
 using Host::TComplex;
 using Host::TDouble;
@@ -48,11 +54,6 @@ constexpr std::size_t kMaxSide = 300;
 constexpr std::size_t kMaxElements = 90000;        // one matrix
 constexpr std::size_t kElementBudget = 2 * 90000;  // all matrices of one input
 constexpr int kMaxNesting = 2;
-
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "numeric_evaluation_fuzzer: %s\n", what.c_str());
-    std::abort();
-}
 
 // The control interface of the test library, looked up in the handle the
 // bridge loaded.
@@ -423,24 +424,6 @@ bool IsRegistered(const Host::Term& term) {
     });
 }
 
-// Reads every part of a result, so that a malformed one shows up here.
-void CheckValue(const TNumber& value, int depth) {
-    if (value.obj == nullptr) Fail("a result without a value");
-    switch (value.obj->Kind()) {
-        case Host::EntryKind::Double:
-        case Host::EntryKind::Complex:
-            return;
-        case Host::EntryKind::Matrix: {
-            if (depth > 0) Fail("a matrix result holds a matrix");
-            const auto& matrix = static_cast<const TMatrix&>(*value.obj);
-            for (std::size_t r = 0; r < matrix.unit.GetLength(0); ++r)
-                for (std::size_t c = 0; c < matrix.unit.GetLength(1); ++c) CheckValue(matrix.unit(r, c), depth + 1);
-            return;
-        }
-    }
-    Fail("a result of unknown kind");
-}
-
 // Unloads everything and loads it again: afterwards nothing may match, and
 // the second start must register the same catalogue.
 void Reload(const Host::Term& exactCall) {
@@ -453,47 +436,6 @@ void Reload(const Host::Term& exactCall) {
         Fail("FreeResources or the call after it failed: " + Host::ToUtf8(failure.Message()));
     }
     InitializeBridge();
-}
-
-// With CALVEX_FUZZ_VERBOSE set, each call and its outcome are printed: for
-// reading what a saved input does.
-const bool g_verbose = std::getenv("CALVEX_FUZZ_VERBOSE") != nullptr;
-
-std::string Describe(const TNumber& value) {
-    char buffer[80];
-    switch (value.obj->Kind()) {
-        case Host::EntryKind::Double: {
-            const auto& number = static_cast<const TDouble&>(*value.obj);
-            if (!number.isText) {
-                std::snprintf(buffer, sizeof buffer, "%.17g", number.D);
-                return buffer;
-            }
-            std::string text = Host::ToUtf8(number.Text);
-            if (text.size() > 40) text = text.substr(0, 40) + "...(" + std::to_string(number.Text.size()) + " chars)";
-            return "text " + text;
-        }
-        case Host::EntryKind::Complex: {
-            const auto& number = static_cast<const TComplex&>(*value.obj);
-            std::snprintf(buffer, sizeof buffer, "(%.17g, %.17g)", number.Re.ToDouble(), number.Im.ToDouble());
-            return buffer;
-        }
-        case Host::EntryKind::Matrix: {
-            const auto& matrix = static_cast<const TMatrix&>(*value.obj);
-            std::string text =
-                std::to_string(matrix.unit.GetLength(0)) + "x" + std::to_string(matrix.unit.GetLength(1));
-            if (matrix.unit.GetLength(0) * matrix.unit.GetLength(1) == 0) return text + " matrix";
-            text += " matrix [" + Describe(matrix.unit(0, 0));
-            if (matrix.unit.GetLength(0) > 1) text += "; " + Describe(matrix.unit(1, 0));
-            return text + (matrix.unit.GetLength(0) * matrix.unit.GetLength(1) > 2 ? "; ...]" : "]");
-        }
-    }
-    return "?";
-}
-
-void PrintCall(const Host::Term& term, const std::vector<TNumber>& args) {
-    std::fprintf(stderr, "call %s, ArgsCount %d, %zu argument(s)\n", Host::ToUtf8(term.Text).c_str(), term.ArgsCount,
-                 args.size());
-    for (std::size_t i = 0; i < args.size(); ++i) std::fprintf(stderr, "  [%zu] %s\n", i, Describe(args[i]).c_str());
 }
 
 void SetLibraryResults(Decoder& in, const char* exportName) {

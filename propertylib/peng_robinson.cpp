@@ -71,7 +71,10 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
 
     const double rt = kGasConstant * t_;
     const eos::VolumeRoots roots = eos::volume_roots(rt, a, b, p);
-    const double vmax = roots.v[roots.count - 1], vmin = roots.v[0];
+    // Parameters that are not finite (a trial composition gone astray) have
+    // no root: the state is NaN throughout, which every solver rejects.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const double vmax = roots.count > 0 ? roots.v[roots.count - 1] : none, vmin = roots.count > 0 ? roots.v[0] : none;
     s.three_roots = roots.count > 1 && vmin < vmax;
     auto log_ratio = [b](double v) { return math::log((v + delta1 * b) / (v + delta2 * b)); };
     // Reduced residual Gibbs energy at v, up to terms equal for every root.

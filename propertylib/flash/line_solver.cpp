@@ -86,6 +86,9 @@ bool LineSolver::residual(const double* x_var, double* f) {
         balance += (k[i] - 1) * xi;
     }
     split(nc, z_, k, beta_, x, y);
+    // An overflowing K-value gives no composition to evaluate: reject the step.
+    for (int i = 0; i < nc; ++i)
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
     eos_.set_temperature(t);
     eos_.evaluate(x, p, Root::liquid, lx);
     eos_.evaluate(y, p, Root::vapour, ly);

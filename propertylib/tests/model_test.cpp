@@ -331,13 +331,13 @@ TEST(PhaseVectors, ZeroAmountsAreCarriedExactly) {
 // the table's values and other sets are refused.
 TEST(InteractionParameters, PublishedTableIsTheDefault) {
     define(1, {{17, 4, 1, 6}, {0.25, 0.25, 0.25, 0.25}});  // CO2, n-butane, methane, n-pentane
-    EXPECT_DOUBLE_EQ(getKji(1, 102), 0.1333);              // Knapp et al. (1982)
-    EXPECT_DOUBLE_EQ(getKji(1, 301), 0.0919);
-    EXPECT_EQ(getKji(1, 204), 0.0);  // no row: 0
+    EXPECT_DOUBLE_EQ(getKji(1, 102), 0.1352);              // Knapp et al. (1982), p. 607
+    EXPECT_DOUBLE_EQ(getKji(1, 301), 0.0978);              // p. 399
+    EXPECT_EQ(getKji(1, 204), 0.0);                        // no row: 0
     ASSERT_EQ(putKji(1, 102, 500), 0);
     EXPECT_DOUBLE_EQ(getKji(1, 201), 0.05);
     ASSERT_EQ(loadSB(1, 0), 0);
-    EXPECT_DOUBLE_EQ(getKji(1, 201), 0.1333);
+    EXPECT_DOUBLE_EQ(getKji(1, 201), 0.1352);
     EXPECT_EQ(loadSB(1, 1), -1);
     EXPECT_NE(std::string(ErrMsg()).find("not available"), std::string::npos) << ErrMsg();
     setErrFlag(0);
