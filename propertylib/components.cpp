@@ -8,6 +8,7 @@
 
 #include "propertylib/constants.h"
 #include "propertylib/data/ideal_gas_cp_high.h"
+#include "propertylib/numeric/math.h"
 
 namespace thl {
 namespace {
@@ -99,17 +100,17 @@ double low_h(const double* a, double t) {
     return t * (a[0] + t * (a[1] / 2 + t * (a[2] / 3 + t * (a[3] / 4 + t * a[4] / 5))));
 }
 double low_s(const double* a, double t) {
-    return a[0] * std::log(t) + t * (a[1] + t * (a[2] / 2 + t * (a[3] / 3 + t * a[4] / 4)));
+    return a[0] * math::log(t) + t * (a[1] + t * (a[2] / 2 + t * (a[3] / 3 + t * a[4] / 4)));
 }
 double high_cp(const double* a, double t) {
     return a[0] / (t * t) + a[1] / t + a[2] + t * (a[3] + t * (a[4] + t * (a[5] + t * a[6])));
 }
 double high_h(const double* a, double t) {
-    return -a[0] / t + a[1] * std::log(t) +
+    return -a[0] / t + a[1] * math::log(t) +
            t * (a[2] + t * (a[3] / 2 + t * (a[4] / 3 + t * (a[5] / 4 + t * a[6] / 5))));
 }
 double high_s(const double* a, double t) {
-    return -a[0] / (2 * t * t) - a[1] / t + a[2] * std::log(t) +
+    return -a[0] / (2 * t * t) - a[1] / t + a[2] * math::log(t) +
            t * (a[3] + t * (a[4] / 2 + t * (a[5] / 3 + t * a[6] / 4)));
 }
 

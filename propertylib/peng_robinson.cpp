@@ -7,6 +7,7 @@
 #include "propertylib/eos/alpha.h"
 #include "propertylib/eos/cubic_roots.h"
 #include "propertylib/eos/translation.h"
+#include "propertylib/numeric/math.h"
 
 namespace thl {
 namespace {
@@ -75,10 +76,10 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
     const double none = std::numeric_limits<double>::quiet_NaN();
     const double vmax = roots.count > 0 ? roots.v[roots.count - 1] : none, vmin = roots.count > 0 ? roots.v[0] : none;
     s.three_roots = roots.count > 1 && vmin < vmax;
-    auto log_ratio = [b](double v) { return std::log((v + delta1 * b) / (v + delta2 * b)); };
+    auto log_ratio = [b](double v) { return math::log((v + delta1 * b) / (v + delta2 * b)); };
     // Reduced residual Gibbs energy at v, up to terms equal for every root.
     auto gibbs = [&](double v) {
-        return p * v / rt - std::log(p * (v - b) / rt) - a / (2 * sqrt2 * b * rt) * log_ratio(v);
+        return p * v / rt - math::log(p * (v - b) / rt) - a / (2 * sqrt2 * b * rt) * log_ratio(v);
     };
     double v = vmax;
     if (root == Root::liquid || (root == Root::stable && s.three_roots && gibbs(vmin) < gibbs(vmax))) v = vmin;
@@ -90,7 +91,7 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
 
     if (lnphi) {
         const double l = log_ratio(v);
-        const double lzb = std::log(p * (v - b) / rt);
+        const double lzb = math::log(p * (v - b) / rt);
         const double zeos = p * v / rt;
         const double ca = a / (2 * sqrt2 * b * rt);
         for (int i = 0; i < nc_; ++i) {
@@ -114,7 +115,7 @@ void PengRobinson::fugacity_derivatives(const double* x, const PhaseState& s, bo
     // g and f with their V and B derivatives.
     const double g_V = 1 / vb - 1 / V, g_B = -1 / vb, g_VV = -1 / (vb * vb) + 1 / (V * V);
     const double g_BB = -1 / (vb * vb), g_VB = 1 / (vb * vb);
-    const double f = std::log(w1 / w2) / (R * B * (delta1 - delta2));
+    const double f = math::log(w1 / w2) / (R * B * (delta1 - delta2));
     const double f_V = -1 / (R * w1 * w2);
     const double f_B = -(f + V * f_V) / B;
     const double f_VV = -f_V * (1 / w1 + 1 / w2);
@@ -165,7 +166,7 @@ void PengRobinson::fugacity_derivatives(const double* x, const PhaseState& s, bo
 }
 
 double PengRobinson::log_term(const PhaseState& s) const {
-    return std::log((s.v_eos + delta1 * s.b) / (s.v_eos + delta2 * s.b));
+    return math::log((s.v_eos + delta1 * s.b) / (s.v_eos + delta2 * s.b));
 }
 
 // With the translation, H shifts by -P c and S not: RT (z - 1) with the
@@ -175,7 +176,7 @@ double PengRobinson::enthalpy_departure(const PhaseState& s) const {
 }
 
 double PengRobinson::entropy_departure(const PhaseState& s) const {
-    return kGasConstant * std::log(s.p * (s.v_eos - s.b) / (kGasConstant * s.t)) +
+    return kGasConstant * math::log(s.p * (s.v_eos - s.b) / (kGasConstant * s.t)) +
            s.da / (2 * sqrt2 * s.b) * log_term(s);
 }
 
@@ -199,10 +200,10 @@ double PengRobinson::ideal_enthalpy(const double* x, double t) const {
 }
 
 double PengRobinson::ideal_entropy(const double* x, double t, double p) const {
-    double s = -kGasConstant * std::log(p / kReferencePressure);
+    double s = -kGasConstant * math::log(p / kReferencePressure);
     for (int i = 0; i < nc_; ++i) {
         if (x[i] <= 0) continue;
-        s += x[i] * (ideal_gas_entropy(*comp_[i], kReferenceTemperature, t) - kGasConstant * std::log(x[i]));
+        s += x[i] * (ideal_gas_entropy(*comp_[i], kReferenceTemperature, t) - kGasConstant * math::log(x[i]));
     }
     return s;
 }
@@ -240,7 +241,7 @@ double PengRobinson::saturation_pressure(const Component& c, double t) {
     const double x[1] = {1.0};
     // Newton's method in ln P from Wilson's estimate: for a pure component
     // d ln(phi_L / phi_V) / d ln P = Z_L - Z_V.
-    double p = c.pc * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / t));
+    double p = c.pc * math::exp(5.373 * (1 + c.omega) * (1 - c.tc / t));
     for (int it = 0; it < 200; ++it) {
         double lv, ll;
         const PhaseState sv = eos.evaluate(x, p, Root::vapour, &lv);
@@ -251,7 +252,7 @@ double PengRobinson::saturation_pressure(const Component& c, double t) {
         }
         const PhaseState sl = eos.evaluate(x, p, Root::liquid, &ll);
         const double step = std::clamp((ll - lv) / (sv.z - sl.z), -0.5, 0.5);
-        p *= std::exp(step);
+        p *= math::exp(step);
         if (std::fabs(step) < 1e-13) return p;
     }
     return std::numeric_limits<double>::quiet_NaN();

@@ -8,6 +8,7 @@
 
 #include "propertylib/api.h"
 #include "propertylib/flash.h"
+#include "propertylib/numeric/math.h"
 
 namespace thl::api {
 namespace {
@@ -64,7 +65,7 @@ struct Evaluation {
 
 int StrFv(int s, int state, double t, double p, double* w, double* f) {
     const Evaluation e(s, state, t, p, w);
-    for (int i = 0; i < e.nc; ++i) f[i] = e.x[i] * std::exp(e.lnphi[i]) * p;
+    for (int i = 0; i < e.nc; ++i) f[i] = e.x[i] * math::exp(e.lnphi[i]) * p;
     return 0;
 }
 
@@ -73,7 +74,7 @@ int StrFvd(int s, int state, double t, double p, double* w, double* f, double* d
     FugacityDerivatives d;
     e.derivatives(true, d);
     for (int i = 0; i < e.nc; ++i) {
-        f[i] = e.x[i] * std::exp(e.lnphi[i]) * p;
+        f[i] = e.x[i] * math::exp(e.lnphi[i]) * p;
         dt[i] = d.dt[i];
         dp[i] = d.dp[i];
     }
@@ -126,7 +127,7 @@ int StrSvd(int s, int state, double t, double p, double* w, double* value, doubl
     *dp = -d.dv_dt;
     for (int i = 0; i < e.nc; ++i)
         dn[i] = ideal_gas_entropy(e.eos->component(i), kReferenceTemperature, t) -
-                kGasConstant * (std::log(p / kReferencePressure) + std::log(e.x[i]) + e.lnphi[i] + t * d.dt[i]);
+                kGasConstant * (math::log(p / kReferencePressure) + math::log(e.x[i]) + e.lnphi[i] + t * d.dt[i]);
     return 0;
 }
 

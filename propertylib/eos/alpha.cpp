@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "propertylib/numeric/math.h"
+
 namespace thl::eos {
 
 SoaveAlpha SoaveAlpha::peng_robinson_1976(double tc, double omega) {
@@ -19,8 +21,8 @@ AlphaValue SoaveAlpha::operator()(double t) const {
 AlphaValue TwuAlpha::operator()(double t) const {
     const double tr = t / tc;
     const double p = n * (m - 1), q = n * m;
-    const double trq = std::pow(tr, q);
-    const double alpha = std::pow(tr, p) * std::exp(l * (1 - trq));
+    const double trq = math::pow(tr, q);
+    const double alpha = math::pow(tr, p) * math::exp(l * (1 - trq));
     // ln alpha = p ln Tr + L (1 - Tr^q): d ln alpha / dT = (p - L q Tr^q) / T.
     const double g = (p - l * q * trq) / t;
     const double dg = -(p - l * q * trq) / (t * t) - l * q * q * trq / (t * t);

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <utility>
 
+#include "propertylib/numeric/math.h"
+
 namespace thl::eos {
 namespace {
 
@@ -14,14 +16,14 @@ int cubic_candidates(double c2, double c1, double c0, double* roots) {
     const double q = (c2 * c2 - 3 * c1) / 9;
     const double r = (2 * c2 * c2 * c2 - 9 * c2 * c1 + 27 * c0) / 54;
     if (r * r < q * q * q) {
-        const double theta = std::acos(std::clamp(r / std::sqrt(q * q * q), -1.0, 1.0));
+        const double theta = math::acos(std::clamp(r / std::sqrt(q * q * q), -1.0, 1.0));
         const double f = -2 * std::sqrt(q);
-        roots[0] = f * std::cos(theta / 3) - c2 / 3;
-        roots[1] = f * std::cos((theta + 2 * std::numbers::pi) / 3) - c2 / 3;
-        roots[2] = f * std::cos((theta - 2 * std::numbers::pi) / 3) - c2 / 3;
+        roots[0] = f * math::cos(theta / 3) - c2 / 3;
+        roots[1] = f * math::cos((theta + 2 * std::numbers::pi) / 3) - c2 / 3;
+        roots[2] = f * math::cos((theta - 2 * std::numbers::pi) / 3) - c2 / 3;
         return 3;
     }
-    const double a = -std::copysign(std::cbrt(std::fabs(r) + std::sqrt(r * r - q * q * q)), r);
+    const double a = -std::copysign(math::cbrt(std::fabs(r) + std::sqrt(r * r - q * q * q)), r);
     const double b = a == 0 ? 0 : q / a;
     roots[0] = a + b - c2 / 3;
     return 1;
@@ -44,7 +46,7 @@ struct Pressure {
 // on a root to rounding.
 bool polish(const Pressure& eq, double& v) {
     if (!(v > eq.b) || !std::isfinite(v)) return false;
-    double u = std::log(v - eq.b);
+    double u = math::log(v - eq.b);
     for (int it = 0; it < 60; ++it) {
         double slope, scale;
         const double g = eq.residual(v, &slope, &scale);
@@ -52,7 +54,7 @@ bool polish(const Pressure& eq, double& v) {
         const double du = -g / (slope * (v - eq.b));
         if (!std::isfinite(du)) return false;
         u += std::clamp(du, -2.0, 2.0);
-        v = eq.b + std::exp(u);
+        v = eq.b + math::exp(u);
     }
     double slope, scale;
     return std::fabs(eq.residual(v, &slope, &scale)) <= 1e-10 * scale;
@@ -61,13 +63,13 @@ bool polish(const Pressure& eq, double& v) {
 // The root that always exists (P(v) falls from +inf at b to 0), by bisection
 // in ln(v - b) between a point of positive and one of negative residual.
 double bracketed_root(const Pressure& eq) {
-    double lo = std::log(eq.b) - 60, hi = std::log(eq.rt / eq.p);  // v - b = RT/P gives P(v) < p
+    double lo = math::log(eq.b) - 60, hi = math::log(eq.rt / eq.p);  // v - b = RT/P gives P(v) < p
     for (int it = 0; it < 400 && hi - lo > 1e-15 * std::max(1.0, std::fabs(hi)); ++it) {
         const double mid = (lo + hi) / 2;
         double slope, scale;
-        (eq.residual(eq.b + std::exp(mid), &slope, &scale) > 0 ? lo : hi) = mid;
+        (eq.residual(eq.b + math::exp(mid), &slope, &scale) > 0 ? lo : hi) = mid;
     }
-    double v = eq.b + std::exp((lo + hi) / 2);
+    double v = eq.b + math::exp((lo + hi) / 2);
     polish(eq, v);
     return v;
 }

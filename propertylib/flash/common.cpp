@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "propertylib/numeric/math.h"
+
 namespace thl::detail {
 
 std::string at(double t, double p) {
@@ -14,7 +16,7 @@ std::string at(double t, double p) {
 }
 
 double wilson_ln_k(const Component& c, double t, double p) {
-    return std::log(c.pc / p) + 5.373 * (1 + c.omega) * (1 - c.tc / t);
+    return math::log(c.pc / p) + 5.373 * (1 + c.omega) * (1 - c.tc / t);
 }
 
 // Vapour fraction solving sum z_i (K_i - 1) / (1 + beta (K_i - 1)) = 0 between

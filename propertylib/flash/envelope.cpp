@@ -3,6 +3,7 @@
 
 #include "propertylib/flash/line_solver.h"
 #include "propertylib/flash/saturation.h"
+#include "propertylib/numeric/math.h"
 
 namespace thl {
 
@@ -43,12 +44,12 @@ int trace_line(PengRobinson& eos, const double* z, double beta, double* t_out, d
     double start[kMaxComponents + 2];
     if (!solve_point(eos, z, 1e5, beta, true, start)) throw Error(no_point_message(beta, 1e5, true));
     int count = 0;
-    t_out[count] = std::exp(start[nc]);
+    t_out[count] = math::exp(start[nc]);
     p_out[count++] = 1e5;
     trace(eos, z, beta, start, [&](const double*, const double* to) {
         // Near the critical point the steps shrink: keep only points that show.
-        const double t = std::exp(to[nc]), p = std::exp(to[nc + 1]);
-        if (std::fabs(std::log(t / t_out[count - 1])) + std::fabs(std::log(p / p_out[count - 1])) > 2e-3) {
+        const double t = math::exp(to[nc]), p = math::exp(to[nc + 1]);
+        if (std::fabs(math::log(t / t_out[count - 1])) + std::fabs(math::log(p / p_out[count - 1])) > 2e-3) {
             t_out[count] = t;
             p_out[count++] = p;
         }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "propertylib/numeric/math.h"
+
 namespace thl::detail {
 
 int LineSolver::solve(double* x_var, int spec, double value, int max_iterations, bool keep_jacobian) {
@@ -56,10 +58,10 @@ bool LineSolver::tangent(const double* x_var, int spec, double* dx, bool reuse) 
 Equilibrium LineSolver::equilibrium(const double* x_var) {
     const int nc = eos_.size();
     Equilibrium e;
-    e.t = std::exp(x_var[nc]);
-    e.p = std::exp(x_var[nc + 1]);
+    e.t = math::exp(x_var[nc]);
+    e.p = math::exp(x_var[nc + 1]);
     double k[kMaxComponents];
-    for (int i = 0; i < nc; ++i) k[i] = std::exp(x_var[i]);
+    for (int i = 0; i < nc; ++i) k[i] = math::exp(x_var[i]);
     Phase& v = e.phase[0];
     Phase& l = e.phase[1];
     split(nc, z_, k, beta_, l.x.data(), v.x.data());
@@ -74,12 +76,12 @@ Equilibrium LineSolver::equilibrium(const double* x_var) {
 
 bool LineSolver::residual(const double* x_var, double* f) {
     const int nc = eos_.size();
-    const double t = std::exp(x_var[nc]), p = std::exp(x_var[nc + 1]);
+    const double t = math::exp(x_var[nc]), p = math::exp(x_var[nc + 1]);
     if (!(t > 1 && t < 1e4 && p > 1e-3 && p < 1e10)) return false;
     double k[kMaxComponents] = {}, x[kMaxComponents], y[kMaxComponents], lx[kMaxComponents], ly[kMaxComponents];
     double balance = 0;
     for (int i = 0; i < nc; ++i) {
-        k[i] = std::exp(x_var[i]);
+        k[i] = math::exp(x_var[i]);
         const double xi = z_[i] / (1 + beta_ * (k[i] - 1));
         balance += (k[i] - 1) * xi;
     }
@@ -143,21 +145,21 @@ void LineSolver::back_substitute(double* rhs) const {
 
 double wilson_estimate(const PengRobinson& eos, const double* z, double beta, double fixed, bool solve_t) {
     auto g = [&](double u) {
-        const double t = solve_t ? std::exp(u) : fixed, p = solve_t ? fixed : std::exp(u);
+        const double t = solve_t ? math::exp(u) : fixed, p = solve_t ? fixed : math::exp(u);
         double s = 0;
         for (int i = 0; i < eos.size(); ++i) {
-            const double k = std::exp(std::clamp(wilson_ln_k(eos.component(i), t, p), -500.0, 500.0));
+            const double k = math::exp(std::clamp(wilson_ln_k(eos.component(i), t, p), -500.0, 500.0));
             s += z[i] * (k - 1) / (1 + beta * (k - 1));
         }
         return solve_t ? s : -s;  // increasing in u either way
     };
-    double lo = std::log(solve_t ? t_min : p_min), hi = std::log(solve_t ? t_max : p_max);
-    if (g(lo) > 0 || g(hi) < 0) return std::exp(g(lo) > 0 ? lo : hi);
+    double lo = math::log(solve_t ? t_min : p_min), hi = math::log(solve_t ? t_max : p_max);
+    if (g(lo) > 0 || g(hi) < 0) return math::exp(g(lo) > 0 ? lo : hi);
     for (int it = 0; it < 100; ++it) {
         const double mid = (lo + hi) / 2;
         (g(mid) < 0 ? lo : hi) = mid;
     }
-    return std::exp((lo + hi) / 2);
+    return math::exp((lo + hi) / 2);
 }
 
 bool trivial(const double* x_var, const double* z, int nc) {
@@ -179,8 +181,8 @@ bool solve_point(PengRobinson& eos, const double* z, double fixed, double beta, 
     const double guess = wilson_estimate(eos, z, beta, fixed, solve_t);
     const double t = solve_t ? guess : fixed, p = solve_t ? fixed : guess;
     for (int i = 0; i < nc; ++i) x_var[i] = wilson_ln_k(eos.component(i), t, p);
-    x_var[nc] = std::log(t);
-    x_var[nc + 1] = std::log(p);
+    x_var[nc] = math::log(t);
+    x_var[nc + 1] = math::log(p);
     LineSolver solver(eos, z, beta);
     const int spec = solve_t ? nc + 1 : nc;
     return solver.solve(x_var, spec, x_var[spec]) >= 0 && !trivial(x_var, z, nc);
@@ -233,7 +235,7 @@ void trace(PengRobinson& eos, const double* z, double beta, const double* start,
             x_var[i] = trial[i];
         }
         spec = next;
-        const double t = std::exp(x_var[nc]), p = std::exp(x_var[nc + 1]);
+        const double t = math::exp(x_var[nc]), p = math::exp(x_var[nc + 1]);
         if (p > 1e8 || t < t_min || t > t_max) break;
         // Near the critical point the steps shrink: give up when none has
         // moved the point visibly for a while.

@@ -5,6 +5,7 @@
 
 #include "propertylib/flash/line_solver.h"
 #include "propertylib/flash/saturation.h"
+#include "propertylib/numeric/math.h"
 
 namespace thl {
 
@@ -55,7 +56,7 @@ Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double b
     // that Newton's method finds directly (which may lie below 1 bar, where
     // the line starts).
     const int n_var = nc + 2, given = solve_t ? nc + 1 : nc, unknown = solve_t ? nc : nc + 1;
-    const double target = std::log(fixed);
+    const double target = math::log(fixed);
     Roots roots;
     LineSolver solver(eos, z, beta);
     State x_var{};

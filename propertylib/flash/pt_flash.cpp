@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "propertylib/flash/common.h"
+#include "propertylib/numeric/math.h"
 
 namespace thl {
 
@@ -21,7 +22,7 @@ struct Split {
     void evaluate(const PengRobinson& eos, const double* z, double p, const double* lnk) {
         const int nc = eos.size();
         Vector k{};
-        for (int i = 0; i < nc; ++i) k[i] = std::exp(lnk[i]);
+        for (int i = 0; i < nc; ++i) k[i] = math::exp(lnk[i]);
         beta = rachford_rice(nc, z, k.data(), beta);
         split(nc, z, k.data(), beta, x.data(), y.data());
         sl = eos.evaluate(x.data(), p, Root::stable, lnphi_l.data());
@@ -43,8 +44,8 @@ double gibbs_change(const PengRobinson& eos, const double* z, const Split& s, do
     double g = 0;
     for (int i = 0; i < nc; ++i) {
         if (!(z[i] > 0)) continue;
-        if (s.x[i] > 0) g += (1 - s.beta) * s.x[i] * (std::log(s.x[i]) + s.lnphi_l[i]);
-        if (s.y[i] > 0) g += s.beta * s.y[i] * (std::log(s.y[i]) + s.lnphi_v[i]);
+        if (s.x[i] > 0) g += (1 - s.beta) * s.x[i] * (math::log(s.x[i]) + s.lnphi_l[i]);
+        if (s.y[i] > 0) g += s.beta * s.y[i] * (math::log(s.y[i]) + s.lnphi_v[i]);
     }
     return g - g_feed;
 }
@@ -158,7 +159,7 @@ Equilibrium flash_tp_from(PengRobinson& eos, const double* z, double t, double p
     for (int i = 0; i < nc; ++i)
         if (z[i] > 0) {
             ++present;
-            g_feed += z[i] * (std::log(z[i]) + lnphi_z[i]);
+            g_feed += z[i] * (math::log(z[i]) + lnphi_z[i]);
         }
     const bool warm = memory.two_phase;
     memory.two_phase = false;
@@ -176,7 +177,7 @@ Equilibrium flash_tp_from(PengRobinson& eos, const double* z, double t, double p
     if (outcome != Outcome::converged) {
         Vector k{};
         if (!unstable(eos, z, p, lnphi_z.data(), k.data())) return single_phase(eos, z, feed);
-        for (int i = 0; i < nc; ++i) lnk[i] = std::log(k[i]);
+        for (int i = 0; i < nc; ++i) lnk[i] = math::log(k[i]);
         s = Split{};
         outcome = converge(eos, z, p, lnk, s, g_feed, false);
         if (outcome == Outcome::single_phase) return single_phase(eos, z, feed);

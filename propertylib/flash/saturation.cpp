@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "propertylib/numeric/math.h"
+
 namespace thl::detail {
 namespace {
 
@@ -28,7 +30,7 @@ bool solve_pressure(const PengRobinson& eos, const double* x, int i, double& p, 
         }
         s.liquid = eos.evaluate(x, p, Root::liquid, ll);
         const double step = std::clamp((ll[i] - lv[i]) / (s.vapour.z - s.liquid.z), -0.5, 0.5);
-        p *= std::exp(step);
+        p *= math::exp(step);
         if (std::fabs(step) < 1e-13) {
             s.vapour = eos.evaluate(x, p, Root::vapour, nullptr);
             s.liquid = eos.evaluate(x, p, Root::liquid, nullptr);
@@ -64,7 +66,7 @@ Saturation saturation_at_temperature(PengRobinson& eos, int i, double t) {
     eos.set_temperature(t);
     Saturation s;
     s.t = t;
-    double p = c.pc * std::exp(5.373 * (1 + c.omega) * (1 - c.tc / t));
+    double p = c.pc * math::exp(5.373 * (1 + c.omega) * (1 - c.tc / t));
     if (!solve_pressure(eos, x.data(), i, p, s))
         throw Error(std::string("no saturation pressure of ") + c.name + " found at T = " + std::to_string(t) + " K");
     return s;
@@ -76,14 +78,14 @@ Saturation saturation_at_pressure(PengRobinson& eos, int i, double p) {
     const Vector x = unit_vector(i);
     // Newton's method in 1/T on ln Psat(T) = ln p, with Clausius-Clapeyron's
     // exact slope d ln Psat / d(1/T) = -dH / (R dZ), from Wilson's estimate.
-    double t = c.tc / (1 - std::log(p / c.pc) / (5.373 * (1 + c.omega)));
+    double t = c.tc / (1 - math::log(p / c.pc) / (5.373 * (1 + c.omega)));
     t = std::min(t, c.tc * (1 - 1e-6));
     double psat = p;
     Saturation s;
     for (int it = 0; it < 100; ++it) {
         eos.set_temperature(t);
         if (!solve_pressure(eos, x.data(), i, psat, s)) break;
-        const double g = std::log(psat / p);
+        const double g = math::log(psat / p);
         if (std::fabs(g) < 1e-13) {
             s.t = t;
             s.p = p;  // as given, not the iterate

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "propertylib/flash/common.h"
+#include "propertylib/numeric/math.h"
 
 namespace thl::detail {
 
@@ -14,14 +15,14 @@ bool unstable(const PengRobinson& eos, const double* z, double p, const double* 
     Vector d{}, lnk{}, w{}, big_w{}, lnphi{};
     const double t = eos.evaluate(z, p, Root::stable, nullptr).t;
     for (int i = 0; i < nc; ++i) {
-        d[i] = z[i] > 0 ? std::log(z[i]) + lnphi_z[i] : 0;
+        d[i] = z[i] > 0 ? math::log(z[i]) + lnphi_z[i] : 0;
         lnk[i] = wilson_ln_k(eos.component(i), t, p);
     }
     double best_tm = -1e-8;
     bool found = false;
     for (int trial = 0; trial < 2; ++trial) {
         const double sign = trial == 0 ? 1 : -1;  // vapour-like, then liquid-like
-        for (int i = 0; i < nc; ++i) big_w[i] = z[i] > 0 ? z[i] * std::exp(sign * lnk[i]) : 0;
+        for (int i = 0; i < nc; ++i) big_w[i] = z[i] > 0 ? z[i] * math::exp(sign * lnk[i]) : 0;
         double tm = 0;
         bool trivial = false;
         for (int it = 0; it < 400; ++it) {
@@ -34,12 +35,12 @@ bool unstable(const PengRobinson& eos, const double* z, double p, const double* 
             double change = 0, distance = 0;
             for (int i = 0; i < nc; ++i) {
                 if (z[i] <= 0) continue;
-                const double lw = std::log(big_w[i]);
+                const double lw = math::log(big_w[i]);
                 tm += big_w[i] * (lw + lnphi[i] - d[i] - 1);
                 const double next = d[i] - lnphi[i];
                 change += (next - lw) * (next - lw);
-                distance += std::pow(std::log(w[i] / z[i]), 2);
-                big_w[i] = std::exp(next);
+                distance += math::pow(math::log(w[i] / z[i]), 2);
+                big_w[i] = math::exp(next);
             }
             if (distance < 1e-8) {
                 trivial = true;
@@ -50,7 +51,7 @@ bool unstable(const PengRobinson& eos, const double* z, double p, const double* 
         if (!trivial && tm < best_tm) {
             best_tm = tm;
             found = true;
-            for (int i = 0; i < nc; ++i) k_out[i] = z[i] > 0 ? std::pow(w[i] / z[i], sign) : std::exp(sign * lnk[i]);
+            for (int i = 0; i < nc; ++i) k_out[i] = z[i] > 0 ? math::pow(w[i] / z[i], sign) : math::exp(sign * lnk[i]);
         }
     }
     return found;
@@ -60,7 +61,7 @@ bool splits_further(const PengRobinson& eos, const double* x, const double* othe
     const int nc = eos.size();
     Vector d{}, lnphi{}, w{}, big_w{}, best{};
     eos.evaluate(x, p, Root::stable, lnphi.data());
-    for (int i = 0; i < nc; ++i) d[i] = x[i] > 0 ? std::log(x[i]) + lnphi[i] : 0;
+    for (int i = 0; i < nc; ++i) d[i] = x[i] > 0 ? math::log(x[i]) + lnphi[i] : 0;
     // Pure-component trial phases: their tangent-plane distance is
     // ln phi_j(pure) - d_j. The lowest starts successive substitution.
     double best_tm = std::numeric_limits<double>::infinity();
@@ -72,7 +73,7 @@ bool splits_further(const PengRobinson& eos, const double* x, const double* othe
         const double tm = lnphi[j] - d[j];
         if (tm < best_tm) {
             best_tm = tm;
-            for (int i = 0; i < nc; ++i) best[i] = x[i] > 0 ? std::exp(std::min(d[i] - lnphi[i], 50.0)) : 0;
+            for (int i = 0; i < nc; ++i) best[i] = x[i] > 0 ? math::exp(std::min(d[i] - lnphi[i], 50.0)) : 0;
         }
     }
     if (best_tm < -1e-7) return true;
@@ -85,13 +86,13 @@ bool splits_further(const PengRobinson& eos, const double* x, const double* othe
         double tm = 1, change = 0, distance = 0, distance_other = 0;
         for (int i = 0; i < nc; ++i) {
             if (!(x[i] > 0)) continue;
-            const double lw = std::log(big_w[i]);
+            const double lw = math::log(big_w[i]);
             tm += big_w[i] * (lw + lnphi[i] - d[i] - 1);
             const double next = d[i] - lnphi[i];
             change += (next - lw) * (next - lw);
-            distance += std::pow(std::log(w[i] / x[i]), 2);
-            distance_other += std::pow(std::log(w[i] / other[i]), 2);
-            big_w[i] = std::exp(next);
+            distance += math::pow(math::log(w[i] / x[i]), 2);
+            distance_other += math::pow(math::log(w[i] / other[i]), 2);
+            big_w[i] = math::exp(next);
         }
         if (tm < -1e-7) return true;
         // Back to either phase of the result, or stationary above the plane.
