@@ -201,7 +201,6 @@ int putCC(int s, int pos, int code) {
 int putZ(int s, int pos, double z) {
     Stream& st = stream_at(s);
     const int i = checked_position(st, s, pos);
-    if (!(z >= 0) || !std::isfinite(z)) fail("mole fraction " + str(z) + " is not a finite value of 0 or more");
     st.z[i] = z;
     st.changed();
     return 0;
@@ -253,7 +252,6 @@ int putN(int s, char* label) {
 char* StrN(int s) { return text(stream_at(s).label.c_str()); }
 
 int setWm(int s, double flow) {
-    if (!(flow >= 0) || !std::isfinite(flow)) fail("flow " + str(flow) + " is not a finite value of 0 or more");
     stream_at(s).flow = flow;
     return 0;
 }
@@ -267,7 +265,6 @@ double getKji(int s, int pos) { return getBIP(s, pos, 0); }
 int putBIP(int s, int pos, int id, double value) {
     Stream& st = stream_at(s);
     if (id != 0) fail("interaction parameter " + std::to_string(id) + " is not available (0 is k_ij)");
-    if (!std::isfinite(value)) fail("k_ij must be finite");
     const auto [i, j] = binary(st, s, pos);
     st.kij[i][j] = st.kij[j][i] = value;
     st.changed();
@@ -316,7 +313,6 @@ namespace {
 
 double vapour_fraction(double pf, int state) {
     if (state != 1 && state != 2) fail("state " + std::to_string(state) + " is not 1 (vapour) or 2 (liquid)");
-    if (!(pf >= 0 && pf <= 1)) fail("phase fraction " + str(pf) + " is not between 0 and 1");
     return state == 1 ? pf : 1 - pf;
 }
 

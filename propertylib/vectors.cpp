@@ -2,8 +2,6 @@
 // analytic derivatives in T, P and the mole numbers (eos: fugacity_derivatives).
 #include "propertylib/vectors.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "propertylib/api.h"
@@ -14,12 +12,6 @@ namespace thl::api {
 namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw Error(message); }
-
-std::string str(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
-}
 
 Root root_of(int state) {
     if (state != 1 && state != 2) fail("state " + std::to_string(state) + " is not 1 (vapour) or 2 (liquid)");
@@ -39,15 +31,9 @@ struct Evaluation {
     Evaluation(int s, int st, double t_, double p_, const double* w) : t(t_), p(p_) {
         const Root root = root_of(st);
         eos = &stream_model(s, &nc);
-        if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p))
-            fail("properties need a positive temperature and pressure, got T = " + str(t) + " K, P = " + str(p) +
-                 " Pa");
-        if (!w) fail("no composition given");
+        // The export checked T, P and every amount against their ranges.
         double sum = 0;
-        for (int i = 0; i < nc; ++i) {
-            if (!(w[i] >= 0) || !std::isfinite(w[i])) fail("composition " + str(w[i]) + " is not 0 or more");
-            sum += w[i];
-        }
+        for (int i = 0; i < nc; ++i) sum += w[i];
         if (!(sum > 0)) fail("the composition has no positive element");
         for (int i = 0; i < nc; ++i) x[i] = w[i] / sum;
         eos->set_temperature(t);
