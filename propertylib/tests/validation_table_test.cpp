@@ -11,7 +11,7 @@
 namespace thl::tests {
 namespace {
 
-enum class Property { psat, rho_liq, hvap, z_gas };
+enum class Property { psat, rho_liq, hvap, z_gas, h_ig };
 
 struct Row {
     Property property;
@@ -47,6 +47,8 @@ double library_value(const Row& row) {
         case Property::z_gas:
             define(kStream, {{row.code}, {1.0}});
             return EStrZv(kStream, row.t, row.p);
+        case Property::h_ig:
+            return CompHG(row.code, 298.15, row.t);  // from the reference temperature
     }
     return 0;
 }
