@@ -1,8 +1,8 @@
 // The reference property library's solvers, their C exports called directly:
 // a two-phase PT flash and a PH flash of a 10-component gas, and both lines
-// of its phase envelope. The summary sets each time beside the figure of the
-// code before the solvers were reworked (measured on this machine with the
-// same build and benchmark) and gives the ratio.
+// of its phase envelope, each time against its goal. The code before the
+// solvers' rework is not built here: its figures appear only as a dated note,
+// not as a measurement of this run.
 //
 // --calvex_summary=PATH also writes the table to PATH.
 #include <benchmark/benchmark.h>
@@ -60,21 +60,6 @@ BENCHMARK(FlashPtTwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FlashPhFrom300K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EnvelopeBothLines)->Unit(benchmark::kMillisecond);
 
-// Microseconds per call of the code before the rework (main at 6c8d9d3), the
-// least of five repetitions of this benchmark on this machine.
-struct Goal {
-    const char* label;
-    const char* name;
-    double before_us;
-    double target;  // largest allowed ratio
-};
-constexpr Goal goals[] = {
-    {"PT flash, 10-component gas, 250 K, 30 bar", "FlashPtTwoPhase", 24.0, 0.8},
-    {"PH flash, same gas and enthalpy, from 300 K", "FlashPhFrom300K", 177.0, 0.5},
-};
-constexpr double envelope_before_us = 17000;  // both lines
-constexpr int envelope_before_points = 57;
-
 // Points of the envelope as traced now, for the time per point.
 int EnvelopePoints() {
     constexpr int s = 14;
@@ -83,34 +68,33 @@ int EnvelopePoints() {
 }
 
 std::string Summary(const calvex_bench::PerCall& t) {
-    std::string out =
-        "Before: the solvers at 6c8d9d3, timed by this benchmark on this machine (least of 5 repetitions) before "
-        "their rework.\n\n| Per call | Before | Now | Ratio | Goal |\n|---|---|---|---|---|\n";
+    std::string out = "| Per call | Time | Goal |\n|---|---|---|\n";
     char line[200];
-    for (const Goal& g : goals) {
-        const auto found = t.find(g.name);
-        if (found == t.end()) {
-            std::snprintf(line, sizeof line, "| %s | %.1f us | not run | | <= %.1f |\n", g.label, g.before_us,
-                          g.target);
-        } else {
-            const double now = found->second / 1000;
-            std::snprintf(line, sizeof line, "| %s | %.1f us | %.1f us | %.2f | <= %.1f |\n", g.label, g.before_us, now,
-                          now / g.before_us, g.target);
-        }
+    auto row = [&](const char* label, const char* name, const char* goal) {
+        const auto found = t.find(name);
+        if (found == t.end())
+            std::snprintf(line, sizeof line, "| %s | not run | %s |\n", label, goal);
+        else
+            std::snprintf(line, sizeof line, "| %s | %.1f us | %s |\n", label, found->second / 1000, goal);
         out += line;
-    }
+    };
+    row("PT flash, 10-component gas, 250 K, 30 bar", "FlashPtTwoPhase", "");
+    row("PH flash, same gas and enthalpy, from 300 K", "FlashPhFrom300K", "");
     const auto found = t.find("EnvelopeBothLines");
     const int points = EnvelopePoints();
     if (found != t.end() && points > 0) {
-        const double now = found->second / 1000, before_per_point = envelope_before_us / envelope_before_points;
-        std::snprintf(line, sizeof line,
-                      "| Envelope, both lines (%d points before, %d now) | %.2f ms | %.2f ms | %.2f | < 10 ms |\n",
-                      envelope_before_points, points, envelope_before_us / 1000, now / 1000, now / envelope_before_us);
+        const double now = found->second / 1000;
+        std::snprintf(line, sizeof line, "| Envelope, both lines (%d points) | %.2f ms | < 10 ms |\n", points,
+                      now / 1000);
         out += line;
-        std::snprintf(line, sizeof line, "| Envelope, per traced point | %.0f us | %.0f us | %.2f | <= 100 us |\n",
-                      before_per_point, now / points, now / points / before_per_point);
+        std::snprintf(line, sizeof line, "| Envelope, per traced point | %.0f us | <= 100 us |\n", now / points);
         out += line;
     }
+    out +=
+        "\nNot measured in this run: when this benchmark was added (5a18db7, 2026-12-18) its source recorded, as "
+        "the solvers before their rework (main at 6c8d9d3) on this machine, 24.0 us for the PT flash, 177.0 us for "
+        "the PH flash and 17.00 ms for the envelope's 57 points. That code is not built here, so no ratio to it is "
+        "given.\n";
     return out;
 }
 

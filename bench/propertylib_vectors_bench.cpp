@@ -80,29 +80,23 @@ BENCHMARK(VectorsStrHvd20);
 BENCHMARK(VectorsStrSvd20);
 BENCHMARK(VectorsStrVvd20);
 
-// The same benchmark on main at 6c8d9d3 (derivatives by central finite
-// differences), same machine and build flags, ratio to StrFv in that run.
-struct Before {
-    const char* name;
-    double ratio;
-};
-constexpr Before before[] = {
-    {"StrFv", 1.00}, {"StrFvd", 37.81}, {"StrHvd", 43.41}, {"StrSvd", 63.36}, {"StrVvd", 33.55}};
-
 std::string Summary(const calvex_bench::PerCall& t) {
-    std::string out =
-        "| Per call, nc 20, vapour root | Time | / StrFv | / StrFv before (finite differences) |\n|---|---|---|---|\n";
+    std::string out = "| Per call, nc 20, vapour root | Time | / StrFv |\n|---|---|---|\n";
     const auto base = t.find("VectorsStrFv20");
-    for (const Before& b : before) {
-        const auto found = t.find(std::string("Vectors") + b.name + "20");
+    for (const char* name : {"StrFv", "StrFvd", "StrHvd", "StrSvd", "StrVvd"}) {
+        const auto found = t.find(std::string("Vectors") + name + "20");
         char line[200];
         if (found == t.end() || base == t.end())
-            std::snprintf(line, sizeof line, "| %s | not run | | %.2f |\n", b.name, b.ratio);
+            std::snprintf(line, sizeof line, "| %s | not run | |\n", name);
         else
-            std::snprintf(line, sizeof line, "| %s | %.0f ns | %.2f | %.2f |\n", b.name, found->second,
-                          found->second / base->second, b.ratio);
+            std::snprintf(line, sizeof line, "| %s | %.0f ns | %.2f |\n", name, found->second,
+                          found->second / base->second);
         out += line;
     }
+    out +=
+        "\nNot measured in this run: when this benchmark was added (22521b1, 2026-12-18) its source recorded, as "
+        "the derivatives by central finite differences (main at 6c8d9d3) on this machine, StrFvd 37.81, StrHvd "
+        "43.41, StrSvd 63.36 and StrVvd 33.55 times StrFv. That code is not built here.\n";
     return out;
 }
 
