@@ -40,7 +40,8 @@ struct MixtureState {
 // dilute gas; Chung et al. 1988 with their mixing rules written as double
 // sums, as in Poling et al. 2001; Lohrenz, Bray and Clark 1964 with Stiel and
 // Thodos) for the state above, with the component table's constants; the
-// conductivity's by tests/reference/chung_conductivity.py.
+// conductivity's by tests/reference/chung_conductivity.py, LBC's by
+// tests/reference/lohrenz_bray_clark.py.
 TEST(Transport, MixtureAgainstIndependentEvaluation) {
     const MixtureState m;
     EXPECT_NEAR(transport::friction_theory_viscosity(m.eos, m.x, m.s) / 3.34063060053e-05, 1, 1e-9);
