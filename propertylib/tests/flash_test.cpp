@@ -188,6 +188,58 @@ TEST(Envelope, LinesMeetNearTheCriticalPoint) {
     EXPECT_EQ(PFLine(8, 1, 0.5, tf, pf, 3), 3);
 }
 
+// The largest turn of a line between the chords at its interior points, in
+// degrees, with T and P each scaled by the line's span: as a P-T diagram
+// that fits the line shows its corners.
+double sharpest_turn(const double* t, const double* p, int n) {
+    const double t_span = *std::max_element(t, t + n) - *std::min_element(t, t + n);
+    const double p_span = *std::max_element(p, p + n) - *std::min_element(p, p + n);
+    double sharpest = 0;
+    for (int k = 1; k + 1 < n; ++k) {
+        const double a = std::atan2((p[k] - p[k - 1]) / p_span, (t[k] - t[k - 1]) / t_span);
+        const double b = std::atan2((p[k + 1] - p[k]) / p_span, (t[k + 1] - t[k]) / t_span);
+        double turn = std::fabs(b - a) * 180 / 3.141592653589793;
+        if (turn > 180) turn = 360 - turn;
+        sharpest = std::max(sharpest, turn);
+    }
+    return sharpest;
+}
+
+TEST(Envelope, LinesSpendTheirPointsWhereTheyBendAndEveryPointIsExact) {
+    // The example's gas, whose dew line turns through about 240 degrees,
+    // and a binary, whose lines are short.
+    const Mixture example_gas = {{1, 2, 3, 4, 6, 12, 17}, {0.83, 0.07, 0.04, 0.02, 0.01, 0.015, 0.015}};
+    for (const Mixture& m : {natural_gas, example_gas, methane_propane}) {
+        SCOPED_TRACE(::testing::Message() << m.codes.size() << " components");
+        define(15, m);
+        ASSERT_EQ(PELNr(15), 2) << ErrMsg();
+        for (int line = 1; line <= 2; ++line) {
+            SCOPED_TRACE(::testing::Message() << "line " << line);
+            double t[50], p[50];
+            const int n = PELine(15, line, t, p, 50);
+            ASSERT_GE(n, 10) << ErrMsg();
+            // Fewer than 50 points only where every turn is already slight.
+            const double sharpest = sharpest_turn(t, p, n);
+            EXPECT_LT(sharpest, n < 50 ? 3.5 : 8.0);
+            // The points lie on the line: one of the points of its fraction
+            // found from scratch at its temperature has its pressure, or one
+            // found at its pressure has its temperature (at the
+            // cricondentherm the two roots in P all but meet). Not checked:
+            // the interpolated critical point and the point before it, within
+            // 0.1 in ln K of it, which those solves do not reach.
+            for (int k = 0; k < n - 2; ++k) {
+                double nearest = 1;
+                for (int nth = 1; nth <= 5; ++nth) {
+                    const double at_t = PfTF(15, t[k], line - 1, 1, nth), at_p = PfPF(15, p[k], line - 1, 1, nth);
+                    if (!std::isnan(at_t)) nearest = std::min(nearest, std::fabs(at_t / p[k] - 1));
+                    if (!std::isnan(at_p)) nearest = std::min(nearest, std::fabs(at_p / t[k] - 1));
+                }
+                EXPECT_LT(nearest, 1e-7) << "point " << k << ": " << t[k] << " K, " << p[k] << " Pa";
+            }
+        }
+    }
+}
+
 // Saturation temperature by bisection on CompVP: independent of the flashes.
 double saturation_temperature(int code, double p) {
     double lo = 0.3 * CompTc(code), hi = CompTc(code) * (1 - 1e-9);
