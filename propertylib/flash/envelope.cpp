@@ -44,12 +44,14 @@ double turn_at(const Line& line, int k, double t_span, double p_span) {
     return math::acos(std::clamp(cosine, -1.0, 1.0));
 }
 
-// Spends the points left of kMaxLinePoints where the traced line bends: the
-// chord between two solved points next to the sharpest turn is halved by a
-// new point, solved by Newton's method with the variable that changes most
-// along the chord fixed at its middle, until every turn is below kSmoothTurn
-// or the line is full. A chord whose point cannot be solved, or whose
-// solution lies off the chord (another branch), is left as it is.
+// Spends the points left of kMaxLinePoints where the traced line bends. Of
+// the chords between two solved points with a turn above kSmoothTurn at
+// either end, the one whose corner strays farthest from the curve (the turn
+// times the chord's length, in the scaled T and P) is halved by a new point,
+// solved by Newton's method with the variable that changes most along the
+// chord fixed at its middle; until no turn is left above kSmoothTurn or the
+// line is full. A chord whose point cannot be solved, or whose solution lies
+// off the chord (another branch), is left as it is.
 void refine_bends(PengRobinson& eos, const double* z, double beta, Line& line) {
     constexpr double kSmoothTurn = 0.05;  // about 3 degrees
     const int nc = eos.size(), n = nc + 2;
@@ -60,15 +62,16 @@ void refine_bends(PengRobinson& eos, const double* z, double beta, Line& line) {
         const auto [p_low, p_high] = std::minmax_element(line.p, line.p + line.count);
         const double t_span = *t_high - *t_low, p_span = *p_high - *p_low;
         if (!(t_span > 0 && p_span > 0)) return;
-        // The chord (k, k + 1) with the sharpest turn at either end; both
-        // ends must have solutions.
+        // The chord (k, k + 1) to halve; both ends must have solutions.
         int chord = -1;
-        double sharpest = kSmoothTurn;
+        double worst = 0;
         for (int k = 0; k + 1 < line.solved; ++k) {
             if (unsplittable[k]) continue;
             const double turn = std::max(k > 0 ? turn_at(line, k, t_span, p_span) : 0.0,
                                          k + 2 < line.count ? turn_at(line, k + 1, t_span, p_span) : 0.0);
-            if (turn > sharpest) sharpest = turn, chord = k;
+            const double length =
+                std::hypot((line.t[k + 1] - line.t[k]) / t_span, (line.p[k + 1] - line.p[k]) / p_span);
+            if (turn > kSmoothTurn && turn * length > worst) worst = turn * length, chord = k;
         }
         if (chord < 0) return;
         const double* a = line.solution[chord];

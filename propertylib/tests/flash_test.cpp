@@ -188,21 +188,27 @@ TEST(Envelope, LinesMeetNearTheCriticalPoint) {
     EXPECT_EQ(PFLine(8, 1, 0.5, tf, pf, 3), 3);
 }
 
-// The largest turn of a line between the chords at its interior points, in
-// degrees, with T and P each scaled by the line's span: as a P-T diagram
-// that fits the line shows its corners.
-double sharpest_turn(const double* t, const double* p, int n) {
+// How a line's corners show on a P-T diagram that fits it (T and P each
+// scaled by the line's span): the largest turn between the chords at an
+// interior point, in degrees, and the largest turn (in radians) times the
+// longer chord, about how far the corner strays from the curve, as a
+// fraction of the diagram.
+struct Corners {
+    double turn = 0, offset = 0;
+};
+Corners corners(const double* t, const double* p, int n) {
     const double t_span = *std::max_element(t, t + n) - *std::min_element(t, t + n);
     const double p_span = *std::max_element(p, p + n) - *std::min_element(p, p + n);
-    double sharpest = 0;
+    Corners c;
     for (int k = 1; k + 1 < n; ++k) {
-        const double a = std::atan2((p[k] - p[k - 1]) / p_span, (t[k] - t[k - 1]) / t_span);
-        const double b = std::atan2((p[k + 1] - p[k]) / p_span, (t[k + 1] - t[k]) / t_span);
-        double turn = std::fabs(b - a) * 180 / 3.141592653589793;
-        if (turn > 180) turn = 360 - turn;
-        sharpest = std::max(sharpest, turn);
+        const double ax = (t[k] - t[k - 1]) / t_span, ay = (p[k] - p[k - 1]) / p_span;
+        const double bx = (t[k + 1] - t[k]) / t_span, by = (p[k + 1] - p[k]) / p_span;
+        double turn = std::fabs(std::atan2(by, bx) - std::atan2(ay, ax));
+        if (turn > 3.141592653589793) turn = 2 * 3.141592653589793 - turn;
+        c.turn = std::max(c.turn, turn * 180 / 3.141592653589793);
+        c.offset = std::max(c.offset, turn * std::max(std::hypot(ax, ay), std::hypot(bx, by)));
     }
-    return sharpest;
+    return c;
 }
 
 TEST(Envelope, LinesSpendTheirPointsWhereTheyBendAndEveryPointIsExact) {
@@ -218,9 +224,13 @@ TEST(Envelope, LinesSpendTheirPointsWhereTheyBendAndEveryPointIsExact) {
             double t[50], p[50];
             const int n = PELine(15, line, t, p, 50);
             ASSERT_GE(n, 10) << ErrMsg();
-            // Fewer than 50 points only where every turn is already slight.
-            const double sharpest = sharpest_turn(t, p, n);
-            EXPECT_LT(sharpest, n < 50 ? 3.5 : 8.0);
+            // Fewer than 50 points only where every turn is already slight;
+            // with 50, no corner strays visibly.
+            const Corners c = corners(t, p, n);
+            if (n < 50) {
+                EXPECT_LT(c.turn, 3.5);
+            }
+            EXPECT_LT(c.offset, 0.01);
             // The points lie on the line: one of the points of its fraction
             // found from scratch at its temperature has its pressure, or one
             // found at its pressure has its temperature (at the
