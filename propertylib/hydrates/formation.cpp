@@ -15,12 +15,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw Error(message); }
 
-std::string str(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
-}
-
 const data::HydrateGuest* guest_of(int code) {
     for (const auto& g : data::hydrate_guests)
         if (g.code == code) return &g;
@@ -147,11 +141,11 @@ Formation formation_temperature(PengRobinson& eos, const double* x, double p, co
     const Gas gas(eos, x);
     const double t1 = structure_temperature(gas, 1, p), t2 = structure_temperature(gas, 2, p);
     if (std::isnan(t1) && std::isnan(t2))
-        fail(std::string(name) + ": no hydrate forms at " + str(p) + " Pa above " + str(kMinTemperature) +
-             " K, the hydrate model's range");
+        fail(std::string(name) + ": no hydrate forms at " + units::shown(Quantity::pressure, p) + " above " +
+             units::shown(Quantity::temperature, kMinTemperature) + ", the hydrate model's range");
     if (t1 == kMaxTemperature || t2 == kMaxTemperature)
-        fail(std::string(name) + ": the hydrate is stable at " + str(p) + " Pa up to " + str(kMaxTemperature) +
-             " K, above the hydrate model's range");
+        fail(std::string(name) + ": the hydrate is stable at " + units::shown(Quantity::pressure, p) + " up to " +
+             units::shown(Quantity::temperature, kMaxTemperature) + ", above the hydrate model's range");
     if (std::isnan(t2) || t1 >= t2) return {t1, p, 1};
     return {t2, p, 2};
 }

@@ -92,7 +92,7 @@ TEST(Units, EveryArgumentAndResultComesInTheSelectedUnit) {
     EXPECT_NEAR(HPF(kStream, 50, ref.h / 4.1868, 0), 250 - 273.15, 1e-6) << ErrMsg();
 }
 
-TEST(Units, RangeMessagesShowTheValueAndTheRangeInTheSelectedUnits) {
+TEST(Units, MessagesShowValuesAndRangesInTheSelectedUnits) {
     define(kStream, natural_gas);
     char minus_kelvin[] = "-K";  // a user unit of negative scale: its range turns round
     const Selected selected({{temperature, 1}, {pressure, 2}, {molar_volume, 1}, {molar_flow, 2}});
@@ -119,6 +119,11 @@ TEST(Units, RangeMessagesShowTheValueAndTheRangeInTheSelectedUnits) {
          "CompHS: t1 = -150 C is outside the range of the solid heat capacity data of ethane, -223.15 to -194.6 C"},
         {[] { return CompHL(1, -120, -70); },
          "methane has no saturated liquid at T = -70 C (critical temperature -82.59 C)"},
+        // And the states that other messages name.
+        {[] { return PfTF(kStream, 26.85, 1, 1, 5); },
+         "there are only 2 points of vapour fraction 1 at T = 26.85 C, not n = 5"},
+        {[] { return setOp(kStream, -173.15, 50) == 1 ? StrGH(kStream) : 0.0; },
+         "stream 8 has no vapour phase at T = -173.15 C, P = 50 bar"},
         {[&minus_kelvin] {
              setUMC(temperature, UMAU(-1, 0, minus_kelvin, temperature));
              return setOp(kStream, -5, 5);
