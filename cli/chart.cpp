@@ -422,7 +422,8 @@ std::string ChartSvg(const Chart& chart) {
         };
         svg += "<g class=\"line\"><title>" + EscapeMarkup(line.name) + "</title>\n";
         bool drawsLines = false;
-        for (std::size_t at = 0; at < line.points.size();) {
+        // Points that are all named are so many points, not a line.
+        for (std::size_t at = inLegend(line) ? 0 : line.points.size(); at < line.points.size();) {
             if (!Finite(line.points[at])) {
                 ++at;
                 continue;

@@ -481,6 +481,8 @@ TEST_F(PlotRender, ALegendOnlyWhereItTellsLinesApart) {
         // Points that are all named are told apart by their names.
         {"[1, 2; 2, 3], [1.5, 2.5, \"a\"]", {}},
         {"[1, 2; 2, 3], [1, 3; 2, 4], [1.5, 2.5, \"a\"]", {"[1, 2; 2, 3]", "[1, 3; 2, 4]"}},
+        // Points that are all named are drawn without a line between them.
+        {"[1, 2, \"a\"; 2, 3, \"b\"], [1, 3; 2, 4], [1.5, 2.5; 1.6, 2.8]", {"[1, 3; 2, 4]", "[1.5, 2.5; 1.6, 2.8]"}},
         // A line with one named point is still a line.
         {"[1, 2, 0; 2, 3, \"b\"], [1, 3; 2, 4]", {"[1, 2, 0; 2, 3, \"b\"]", "[1, 3; 2, 4]"}},
     };
@@ -492,6 +494,8 @@ TEST_F(PlotRender, ALegendOnlyWhereItTellsLinesApart) {
         ASSERT_EQ(svg.Errors(), "");
         EXPECT_EQ(svg.Texts("//svg:text[@class='legend']"), c.legend);
         EXPECT_EQ(svg.Nodes("//svg:line[@class='legend-sample']").size(), c.legend.size());
+        // Every line in the legend is drawn as one; named points alone are not.
+        EXPECT_EQ(svg.Nodes("//svg:polyline").size(), std::max<std::size_t>(c.legend.size(), 1));
         // The picture ends below its last text.
         const double height = std::stod(svg.Texts("/svg:svg/@height").at(0));
         double lowest = 0;
