@@ -82,8 +82,11 @@ TEST(FreezeOut, WaterIsIceDownToTheSolidEquationsLowestTemperature) {
     define(kWater, {{kH2O}, {1.0}});
     const struct {
         double t, p, density;  // K, Pa, kg/m3
-    } cases[] = {{80, 1e5, 933.480109040922}, {100, 100e6, 941.678203297}, {50, 1e6, 933.8262583738662},
-                 {150, 1e5, 0}, {250, 1e7, 0}};
+    } cases[] = {{80, 1e5, 933.480109040922},
+                 {100, 100e6, 941.678203297},
+                 {50, 1e6, 933.8262583738662},
+                 {150, 1e5, 0},
+                 {250, 1e7, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
         ASSERT_EQ(setOp(kWater, c.t, c.p), 1) << ErrMsg();
