@@ -606,6 +606,24 @@ TEST(Column, UnreadPositionsMayHoldAnyInt) {
     EXPECT_EQ(s.t, plain.t);
 }
 
+// The enthalpy and entropy bases (setHB, setSB) cancel in the energy
+// balances: at the largest bases allowed the solution is that of the
+// library's own.
+TEST(Column, TheLargestBasesLeaveTheSolution) {
+    setErrFlag(0);
+    const Solution own = run(depropaniser);
+    ASSERT_EQ(own.status, 0) << ErrMsg();
+    ASSERT_EQ(setHB(1, 300, -1e9), 0) << ErrMsg();
+    ASSERT_EQ(setSB(1, 300, 1e6), 0) << ErrMsg();
+    const Solution based = run(depropaniser);
+    ASSERT_EQ(setHB(1, 298.15, 0), 0);
+    ASSERT_EQ(setSB(1, 298.15, 0), 0);
+    ASSERT_EQ(based.status, 0) << ErrMsg();
+    for (size_t j = 0; j < static_cast<size_t>(depropaniser.stages); ++j) EXPECT_NEAR(based.t[j], own.t[j], 1e-9) << j;
+    for (size_t k = 0; k < depropaniser.specs.size(); ++k)
+        EXPECT_NEAR(based.spec_results[k], own.spec_results[k], 1e-9 * std::fabs(own.spec_results[k])) << k;
+}
+
 // A failed column, refused or unsolved, leaves its product streams without a
 // result: the last run's products are not readable as if they were this one's.
 TEST(Column, AFailureLeavesTheProductsWithoutAResult) {
