@@ -415,8 +415,12 @@ struct CallSite {
     [[noreturn]] void refuse_value(const Parameter& par, double v, const std::string& range) const {
         refuse(par, units::shown(par.quantity, v), range);
     }
-    void within(const Parameter& par, double v, double lo, double hi) const {
-        if (!(v >= lo && v <= hi)) refuse_value(par, v, units::shown_range(par.quantity, lo, hi));
+    // `unit` names the fixed unit of a parameter of no selectable quantity;
+    // one of a quantity always shows the selected unit.
+    void within(const Parameter& par, double v, double lo, double hi, const char* unit = "") const {
+        if (v >= lo && v <= hi) return;
+        if (par.quantity != Quantity::none) refuse_value(par, v, units::shown_range(par.quantity, lo, hi));
+        refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
     }
     void amount(const Parameter& par, double v) const {
         if (!is_amount(v)) refuse_value(par, v, "finite, 0 or more");

@@ -95,7 +95,7 @@ TEST(Units, EveryArgumentAndResultComesInTheSelectedUnit) {
 TEST(Units, MessagesShowValuesAndRangesInTheSelectedUnits) {
     define(kStream, natural_gas);
     char minus_kelvin[] = "-K";  // a user unit of negative scale: its range turns round
-    const Selected selected({{temperature, 1}, {pressure, 2}, {molar_volume, 1}, {molar_flow, 2}});
+    const Selected selected({{temperature, 1}, {pressure, 2}, {molar_enthalpy, 1}, {molar_volume, 1}, {molar_flow, 2}});
     struct Case {
         std::function<double()> call;
         const char* message;
@@ -108,6 +108,8 @@ TEST(Units, MessagesShowValuesAndRangesInTheSelectedUnits) {
          "HTF: ep = 200000 bar is out of range (1e-8 to 10000 bar, or 0 or less for the default)"},
         {[] { return VTF(kStream, 20, -5, 0); }, "VTF: v = -5 cm3/mol is out of range (finite, above 0 cm3/mol)"},
         {[] { return setWm(kStream, -2); }, "setWm: W = -2 mol/s is out of range (finite, 0 or more)"},
+        {[] { return setHB(1, 25, 5e8); },
+         "setHB: val = 5e8 kcal/kmol is out of range (-2.38846e8 to 2.38846e8 kcal/kmol)"},
         // Ranges that the functions themselves check.
         {[] { return HPFORM(kStream, 40, 1); },
          "HPFORM: t = 40 C is outside the hydrate model's range (-23.15 to 31.85 C)"},
