@@ -344,6 +344,16 @@ TEST(Archive, AFileAboveTheSizeLimitIsRefusedUnread) {
         EXPECT_TRUE(same_bits(results(kGas), before));
     }
     std::remove(path.c_str());
+    // Nor is an archive above the limit written.
+    std::string label((64 << 20) + 1, 'a');
+    ASSERT_EQ(putN(kLabelled, label.data()), 0);
+    path = temporary_file("too-large.thl");
+    EXPECT_EQ(AFSave(path.data()), -1);
+    EXPECT_NE(std::string(ErrMsg()).find("bytes, more than the limit of 67108864 bytes"), std::string::npos)
+        << std::string(ErrMsg()).substr(0, 200);
+    EXPECT_FALSE(std::ifstream(path).good());
+    char empty[] = "";
+    putN(kLabelled, empty);
 }
 
 // Labels cross the exports in the calling thread's ANSI code page and are
