@@ -261,9 +261,9 @@ private:
         char* end = nullptr;
         const double v = std::strtod(w.c_str(), &end);
         if (end == w.c_str() || *end != '\0') fault(std::string(what) + " \"" + w + "\" is not a number");
-        if (!std::isfinite(v)) fault(std::string(what) + " " + w + " is not a finite number");
         if (!(v >= lo && v <= hi))
             fault(std::string(what) + " " + w + " is out of range (" + str(lo) + " to " + str(hi) + ")");
+        if (!std::isfinite(v)) fault(std::string(what) + " " + w + " is not a finite number");
         return v;
     }
 
