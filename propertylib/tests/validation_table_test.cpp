@@ -350,7 +350,9 @@ std::string components(const Row& row) {
         return text + ")";
     }
     if (row.code_b == 0) return CompN(row.code);
-    return std::string(CompN(row.code)) + " (1) + " + CompN(row.code_b);
+    // One name at a time: the text CompN returns lasts until the next call.
+    const std::string first = CompN(row.code);
+    return first + " (1) + " + CompN(row.code_b);
 }
 
 std::string state(const Row& row) {
