@@ -102,13 +102,16 @@ TEST(Commands, FunctionsListInOrder) {
 
     Result json = Calvex(bridge, {"functions", "--json"});
     EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.out,
-              "[\n"
-              "  {\"name\": \"mc_set\", \"description\": \"[k, x] stores \\\"x\\\" in k\", \"arguments\": [1, 1], "
-              "\"termType\": 3, \"functionSections\": 0},\n"
-              "  {\"name\": \"mc_getText\", \"description\": \"[...] gives \xC3\xA9t\xC3\xA9\", \"arguments\": [8, "
-              "1024], \"termType\": 3, \"functionSections\": 0}\n"
-              "]\n");
+    EXPECT_EQ(
+        json.out,
+        "[\n"
+        "  {\"name\": \"mc_set\", \"description\": \"[k, x] stores \\\"x\\\" in k\", \"arguments\": "
+        "[{\"name\": \"k\", \"kind\": \"number\"}, {\"name\": \"x\", \"kind\": \"number\"}], \"argumentUnits\": \"\", "
+        "\"resultUnit\": \"\", \"termType\": 3, \"functionSections\": 0},\n"
+        "  {\"name\": \"mc_getText\", \"description\": \"[...] gives \xC3\xA9t\xC3\xA9\", \"arguments\": "
+        "[{\"name\": \"...\", \"kind\": \"text\"}, {\"name\": \"\", \"kind\": \"matrix\"}], \"argumentUnits\": \"\", "
+        "\"resultUnit\": \"\", \"termType\": 3, \"functionSections\": 0}\n"
+        "]\n");
 
     bridge.terms.clear();
     Result none = Calvex(bridge, {"functions", "--json"});
@@ -182,7 +185,9 @@ TEST(Commands, RunReportsFileAndLineAndGoesOn) {
 
     Result missing = Calvex(bridge, {"run", Utf8Path(path)});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "calvex: cannot open " + Utf8Path(path) + "\n");
+    // The system's reason, after the name.
+    EXPECT_EQ(missing.err.rfind("calvex: cannot open " + Utf8Path(path) + ": ", 0), 0u) << missing.err;
+    EXPECT_GT(missing.err.size(), ("calvex: cannot open " + Utf8Path(path) + ": \n").size());
 }
 
 // A line too long or out of memory fails alone, in each command's own form;
@@ -350,7 +355,8 @@ TEST(Commands, HelpAndVersion) {
     EXPECT_EQ(version.out, "calvex 0.1.0\n");
     Result help = Calvex(bridge, {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* topic : {"Usage: calvex", "EXPR;", "plot(FILE", "csv(FILE, M)", "col(M, j)", "el(M, i, j)", "--html OUT", "\"log y\""})
+    for (const char* topic :
+         {"Usage: calvex", "EXPR;", "plot(FILE", "csv(FILE, M", "col(M, j)", "el(M, i, j)", "--html OUT", "\"log y\""})
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
     EXPECT_EQ(bridge.initialized, 0);
 }

@@ -132,7 +132,8 @@ TEST(Printer, MatricesAndTexts) {
                    TNumber(TDouble(-0.0)), TNumber(TComplex(2, kNaN))}),
          "[1.5, 1.5, 1.5, -0, 2+nani]"},
         {TNumber(TDouble(L"\"vapor\"")), "\"vapor\""},
-        {TNumber(TDouble(L"\"\u03A9 \"q\"\"")), "\"\xCE\xA9 \"q\"\""},  // as the host holds it, UTF-8 out
+        // As typed: quotes inside escaped, UTF-8 out.
+        {TNumber(TDouble(L"\"\u03A9 \"q\"\"")), "\"\xCE\xA9 \\\"q\\\"\""},
         {TNumber(TDouble(L"")), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(cli::FormatValue(c.value), c.expected);

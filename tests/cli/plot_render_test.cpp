@@ -6,11 +6,11 @@
 // builds' files are compared with the native ones byte for byte instead
 // (tests/differential/compare_files.py).
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -219,9 +219,9 @@ protected:
     void SetUp() override {
         // One folder per process and test: runs of other builds or checkouts
         // at the same time must not write into each other's files.
-        folder_ = fs::temp_directory_path() /
-                  ("calvex_render_" + std::to_string(getpid()) + "_" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ =
+            fs::temp_directory_path() / ("calvex_render_" + std::to_string(getpid()) + "_" +
+                                         std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         ASSERT_TRUE(fs::exists(CALVEX_RSVG_CONVERT)) << "rsvg-convert (librsvg2-bin; scripts/setup installs it)";
