@@ -905,10 +905,14 @@ LineOutcome Session::RunLine(std::string_view line) {
         variables_[name] = value;
         return {LineOutcome::Kind::Assigned, std::move(value), quiet, {}};
     }
+    // A variable's name alone, as written: not "(x)".
+    const bool bare = parser.Peek().kind == TokenKind::Name &&
+                      (parser.Peek(1).kind == TokenKind::End ||
+                       (parser.Peek(1).kind == TokenKind::Semicolon && parser.Peek(2).kind == TokenKind::End));
     Node tree = parser.Expression();
     const bool quiet = TakeQuietEnd(parser);
     parser.ExpectEnd();
-    std::wstring name = tree.kind == Node::Kind::Variable ? tree.text : std::wstring();
+    std::wstring name = bare ? tree.text : std::wstring();
     TNumber value = Evaluator(call_, write_, variables_, plots_, digits_).Run(tree);
     return {LineOutcome::Kind::Value, std::move(value), quiet, std::move(name)};
 }

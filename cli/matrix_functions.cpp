@@ -211,7 +211,7 @@ TNumber Zeros(const Arguments& args, const Texts&) {
     if (counts[0] * counts[1] > kMostZeros)
         throw MathException(L"zeros: " + Host::FromUtf8(FormatValue(args[0])) + L" x " +
                             Host::FromUtf8(FormatValue(args[1])) + L" is more than " +
-                            Host::FromUtf8(FormatDouble(kMostZeros)) + L" elements");
+                            std::to_wstring(static_cast<long>(kMostZeros)) + L" elements");
     const auto rows = static_cast<std::size_t>(counts[0]), cols = static_cast<std::size_t>(counts[1]);
     return TNumber(Host::TMatrix(Host::Array2D<TNumber>(rows, cols)));
 }

@@ -271,15 +271,12 @@ bool PrintAligned(std::ostream& out, const Host::TNumber& value, int digits, std
     if (cols > width || rows > kMostAlignedRows) return false;
     std::vector<std::string> cells(rows * cols);
     std::vector<std::size_t> widths(cols, 0);
-    std::vector<bool> texts(rows * cols, false);
     for (std::size_t row = 0; row < rows; ++row) {
         for (std::size_t col = 0; col < cols; ++col) {
             const Host::TNumber element = unit(row, col);
             if (element.obj->Kind() == Host::EntryKind::Matrix) return false;
             std::string& cell = cells[row * cols + col];
             cell = FormatValue(element, digits);
-            texts[row * cols + col] = element.obj->Kind() == Host::EntryKind::Double &&
-                                      static_cast<const Host::TDouble&>(*element.obj).isText;
             widths[col] = std::max(widths[col], Host::WideLength(cell));
         }
     }
@@ -290,13 +287,8 @@ bool PrintAligned(std::ostream& out, const Host::TNumber& value, int digits, std
         out << (row == 0 ? '[' : ' ');
         for (std::size_t col = 0; col < cols; ++col) {
             const std::string& cell = cells[row * cols + col];
-            const std::string pad(widths[col] - Host::WideLength(cell), ' ');
             if (col > 0) out << ", ";
-            // Numbers line up on their right, texts on their left.
-            if (texts[row * cols + col])
-                out << cell << pad;
-            else
-                out << pad << cell;
+            out << std::string(widths[col] - Host::WideLength(cell), ' ') << cell;
         }
         out << (row + 1 == rows ? "]" : ";\n");
     }
