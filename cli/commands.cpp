@@ -408,6 +408,7 @@ int Worksheet(std::istream& in, BridgeSession& session, Console& console,
             if (report != nullptr) report->Failure(number, line, message, session.TakePlots());
         };
         if (prompt && console.editor != nullptr) {
+            console.out << std::flush;  // the editor writes to the terminal itself
             if (!console.editor->ReadLine("> ", line)) break;
         } else {
             if (prompt) console.out << "> " << std::flush;

@@ -41,9 +41,15 @@ public:
 
     bool ReadLine(const std::string& prompt, std::string& line) override {
         prompt_ = prompt;
+        endedByEndOfInput_ = false;
         int count = 0;
         const char* read = el_gets(editor_, &count);
         if (read == nullptr || count <= 0) return false;
+        // Enter moves to the next line; Ctrl-D after text must too.
+        if (endedByEndOfInput_) {
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+        }
         line.assign(read, static_cast<std::size_t>(count));
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         if (line.find_first_not_of(" \t") != std::string::npos) {
@@ -66,6 +72,7 @@ private:
     static unsigned char EndOfInput(EditLine* editor, int) {
         const LineInfo* info = el_line(editor);
         if (info->lastchar == info->buffer) return CC_EOF;
+        Of(editor).endedByEndOfInput_ = true;
         // Past the line's end, so that Enter's line end follows what was typed.
         el_cursor(editor, static_cast<int>(info->lastchar - info->cursor));
         return CC_NEWLINE;
@@ -73,6 +80,7 @@ private:
 
     std::string historyFile_;
     std::string prompt_;
+    bool endedByEndOfInput_ = false;
     History* history_ = nullptr;
     EditLine* editor_ = nullptr;
 };
