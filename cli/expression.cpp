@@ -97,7 +97,10 @@ Scalar ToScalar(const TNumber& value, const wchar_t* op, std::size_t column) {
             throw MathException(needs + L", not a text");
         }
         case Host::EntryKind::Complex: {
+            // The bridge's results are complex numbers: one without an
+            // imaginary part is real, so that mc_getT(1) / 0 is inf.
             const auto& complex = static_cast<const Host::TComplex&>(*value.obj);
+            if (complex.Im.ToDouble() == 0) return Real(complex.Re.ToDouble());
             return Complex({complex.Re.ToDouble(), complex.Im.ToDouble()});
         }
         case Host::EntryKind::Matrix:
@@ -783,12 +786,13 @@ private:
         const std::wstring& name = node.children[0].text;
         auto bound = [&](std::size_t at, const wchar_t* label) {
             const TNumber value = Run(node.children[at]);
-            const bool real =
-                value.obj->Kind() == Host::EntryKind::Double && !static_cast<const Host::TDouble&>(*value.obj).isText;
-            const double number = real ? static_cast<const Host::TDouble&>(*value.obj).D : 0.0;
+            double number = 0;
+            const bool real = RealValue(value, number);
             if (!real || !std::isfinite(number))
                 throw MathException(function + label + L" must be a finite real number, not " +
-                                    (real ? Host::FromUtf8(FormatValue(value)) : KindName(value)));
+                                    (real || (!IsText(value) && value.obj->Kind() != Host::EntryKind::Matrix)
+                                         ? Host::FromUtf8(FormatValue(value))
+                                         : KindName(value)));
             return number;
         };
         const double from = bound(1, L"FROM"), to = bound(2, L"TO"), count = bound(3, L"COUNT");

@@ -35,8 +35,8 @@ private:
 std::complex<double> NumberArgument(const TNumber& value, const wchar_t* label, const Failure& fail, bool& real) {
     if (IsText(value) || value.obj->Kind() == Host::EntryKind::Matrix)
         fail(std::wstring(label) + L" must be a number, not " + KindName(value));
-    real = value.obj->Kind() == Host::EntryKind::Double;
     const Host::TComplex complex = value.ToComplex();
+    real = complex.Im.ToDouble() == 0;  // as the operators take it: the bridge's results are complex
     return {complex.Re.ToDouble(), complex.Im.ToDouble()};
 }
 

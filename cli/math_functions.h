@@ -1,6 +1,8 @@
 // The worksheet's mathematical functions: sqrt, exp, ln, log10, abs, min,
 // max and round. They follow IEEE arithmetic (sqrt(-1) and ln(-1) are nan,
 // ln(0) is -inf); sqrt, exp, ln, log10 and abs also take complex numbers.
+// A complex number whose imaginary part is 0 is taken for a real one, as the
+// operators take it.
 #pragma once
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <limits>
+#include <map>
 #include <new>
 #include <sstream>
 
@@ -413,13 +413,13 @@ TEST(Commands, UsageErrorsSayWhat) {
 // is marked.
 TEST(Commands, FailedCallsWarnAndTheRunGoesOn) {
     const std::string sheet =
-        "mc_nan(1)\n"                // 1: warns
-        "x := mc_nan(2);\n"          // 2: an assignment, quiet, warns too
-        "0/0\n"                      // 3: no call: the library is not asked
-        "mc_set(1, 2)\n"             // 4: a value
-        "[mc_nan(3), mc_nan(4)]\n"   // 5: nothing but failures
-        "[mc_nan(5), 1]\n"           // 6: a matrix with a gap is a result
-        "x\n";                       // 7: no call
+        "mc_nan(1)\n"               // 1: warns
+        "x := mc_nan(2);\n"         // 2: an assignment, quiet, warns too
+        "0/0\n"                     // 3: no call: the library is not asked
+        "mc_set(1, 2)\n"            // 4: a value
+        "[mc_nan(3), mc_nan(4)]\n"  // 5: nothing but failures
+        "[mc_nan(5), 1]\n"          // 6: a matrix with a gap is a result
+        "x\n";                      // 7: no call
     FakeBridge bridge;
     Result run = Calvex(bridge, {"run", "-"}, sheet);
     EXPECT_EQ(run.status, 1);

@@ -161,7 +161,8 @@ TEST(Expression, PowersFunctionsTablesAndComponents) {
         // Functions of one number.
         {"sqrt(2)", "1.4142135623730951"},
         {"sqrt(-1)", "nan"},
-        {"sqrt(-4+0i)", "0+2i"},
+        {"sqrt(-4+0i)", "nan"},  // a complex number without an imaginary part is real
+        {"sqrt(-4+1e-300i)", "2.5e-301+2i"},
         {"exp(1)", "2.718281828459045"},
         {"exp(1000)", "inf"},
         {"ln(e)", "1"},
@@ -193,8 +194,8 @@ TEST(Expression, PowersFunctionsTablesAndComponents) {
         {"round(-2.5, 0)", "-3"},
         {"round(2.4)", "2"},
         {"round(0.125, 2)", "0.13"},
-        {"round(1.005, 2)", "1"},       // 1.00499999999999989...
-        {"round(2.675, 2)", "2.67"},    // 2.67499999999999982...
+        {"round(1.005, 2)", "1"},     // 1.00499999999999989...
+        {"round(2.675, 2)", "2.67"},  // 2.67499999999999982...
         {"round(1234.5678, -2)", "1200"},
         {"round(-0.4, 0)", "-0"},
         {"round(99.96, 1)", "100"},
@@ -224,7 +225,9 @@ TEST(Expression, PowersFunctionsTablesAndComponents) {
          "error: table at column 1: COUNT must be a whole number from 2 to 1000000, not 1e+07"},
         {"table(T, \"a\", 2, 3, T)", "error: table at column 1: FROM must be a finite real number, not a text"},
         {"table(T, 1, 0/0, 3, T)", "error: table at column 1: TO must be a finite real number, not nan"},
-        {"table(T, 1, 1i, 3, T)", "error: table at column 1: TO must be a finite real number, not a number"},
+        {"table(T, 1, 1i, 3, T)", "error: table at column 1: TO must be a finite real number, not 0+1i"},
+        {"table(T, 1, mc_add(1, 0), 2, T)", "[1; 1]"},
+        {"mc_add(1, 0) / 0", "inf"},
         {"table(T, 1, 2, [3], T)", "error: table at column 1: COUNT must be a finite real number, not a matrix"},
         {"table(T, 1, 3, 3, zeros(1, T))", "error: table at column 1: row 2 (T = 2) has 2 columns, row 1 has 1"},
         {"table(T, 1, 3, 3, [T, 1; 2, 3])",
@@ -254,10 +257,8 @@ TEST(Expression, PowersFunctionsTablesAndComponents) {
         {"comp(\"propane\")", "2"},
         {"comp(\"N-BUTANE\")", "3"},
         {"comp(\"propan\")", "error: comp at column 1: no component is named \"propan\"; near names: \"propane\""},
-        {"comp(\"butane\")",
-         "error: comp at column 1: no component is named \"butane\"; near names: \"n-butane\""},
-        {"comp(\"ethane\")",
-         "error: comp at column 1: no component is named \"ethane\"; near names: \"methane\""},
+        {"comp(\"butane\")", "error: comp at column 1: no component is named \"butane\"; near names: \"n-butane\""},
+        {"comp(\"ethane\")", "error: comp at column 1: no component is named \"ethane\"; near names: \"methane\""},
         {"comp(\"xyzzy\")",
          "error: comp at column 1: no component is named \"xyzzy\" (mc_CompN(1) to mc_CompN(3) name the 3 "
          "components)"},
@@ -371,11 +372,12 @@ TEST(Worksheet, LinesSkipAssignAndPrint) {
         std::string got;
         try {
             cli::LineOutcome outcome = session.RunLine(Host::FromUtf8(l.line));
-            got = outcome.kind == cli::LineOutcome::Kind::Skipped    ? ""
-                  : outcome.kind == cli::LineOutcome::Kind::Assigned ? "="
-                  : (outcome.quiet ? "quiet " : "") +
-                        (outcome.name.empty() ? "" : Host::ToUtf8(outcome.name) + " = ") +
-                        cli::FormatValue(outcome.value);
+            got = outcome.kind == cli::LineOutcome::Kind::Skipped ? ""
+                  : outcome.kind == cli::LineOutcome::Kind::Assigned
+                      ? "="
+                      : (outcome.quiet ? "quiet " : "") +
+                            (outcome.name.empty() ? "" : Host::ToUtf8(outcome.name) + " = ") +
+                            cli::FormatValue(outcome.value);
         } catch (const Host::MathException& failure) {
             got = "error: " + Host::ToUtf8(failure.Message());
         }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -163,7 +163,7 @@ TEST(Printer, DigitsAndEscapedTexts) {
         {TNumber(TComplex(1.0 / 3.0, -2.0 / 3.0)), 2, "0.33-0.67i"},
         {MatrixOf(1, 2, {TNumber(TDouble(3.14159)), TNumber(TDouble(L"\"K\""))}), 3, "[3.14, \"K\"]"},
         {TNumber(TDouble(L"\"a\"b\"")), 0, "\"a\\\"b\""},
-        {TNumber(TDouble(L"\"C:\\dir\\f\"")), 0, "\"C:\\dir\\f\""},   // a Windows path prints as it is
+        {TNumber(TDouble(L"\"C:\\dir\\f\"")), 0, "\"C:\\dir\\f\""},  // a Windows path prints as it is
         {TNumber(TDouble(L"\"C:\\dir\\\"")), 0, "\"C:\\dir\\\\\""},  // but not a last backslash
         {TNumber(TDouble(L"\"a\\\\b\"")), 0, "\"a\\\\\\b\""},
         {TNumber(TDouble(L"\"\"\"")), 0, "\"\\\"\""},
@@ -186,9 +186,9 @@ TEST(Printer, DigitsAndEscapedTexts) {
 
 // Matrices line up in columns, one row a line, when they fit the width.
 TEST(Printer, AlignedMatricesFitTheirWidth) {
-    const TNumber table = MatrixOf(3, 2, {TNumber(TDouble(L"\"T\"")), TNumber(TDouble(L"\"P\"")), TNumber(TDouble(230)),
-                                          TNumber(TDouble(97247.75)), TNumber(TDouble(330)),
-                                          TNumber(TDouble(1991994.05))});
+    const TNumber table = MatrixOf(3, 2,
+                                   {TNumber(TDouble(L"\"T\"")), TNumber(TDouble(L"\"P\"")), TNumber(TDouble(230)),
+                                    TNumber(TDouble(97247.75)), TNumber(TDouble(330)), TNumber(TDouble(1991994.05))});
     std::ostringstream out;
     ASSERT_TRUE(cli::PrintAligned(out, table, 0, 80));
     EXPECT_EQ(out.str(),
