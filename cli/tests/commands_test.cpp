@@ -15,6 +15,12 @@ namespace {
 
 using Host::TNumber;
 
+// The whole file, closed again (Windows removes no open file).
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 std::string Utf8Path(const std::filesystem::path& path) {
     auto text = path.u8string();
     return std::string(text.begin(), text.end());
@@ -445,8 +451,7 @@ TEST(Commands, FailedCallsWarnAndTheRunGoesOn) {
     const auto page = folder / "report.html";
     Result report = Calvex(bridge, {"run", "-", "--html", Utf8Path(page)}, sheet);
     EXPECT_EQ(report.status, 1);
-    std::ifstream in(page, std::ios::binary);
-    const std::string html((std::istreambuf_iterator<char>(in)), {});
+    const std::string html = FileText(page);
     EXPECT_NE(html.find("<tr id=\"line-1\" class=\"value warning\">"), std::string::npos);
     EXPECT_NE(html.find("<p class=\"warning\">warning: code 1 is not in the table</p>"), std::string::npos);
     EXPECT_NE(html.find("<tr id=\"line-2\" class=\"assigned warning\">"), std::string::npos);
@@ -469,11 +474,8 @@ TEST(Commands, DigitsNamesAndAlignedMatrices) {
     Result run = Calvex(bridge, {"run", "-", "--digits", "4", "--html", Utf8Path(page)}, sheet);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "T = 0.6667\n\"" + Utf8Path(csv) + "\"\n[0.6667; 1.5]\n");
-    std::ifstream in(csv, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0.6667,1\r\n");
-    std::ifstream report(page, std::ios::binary);
-    const std::string html((std::istreambuf_iterator<char>(report)), {});
-    EXPECT_NE(html.find("<td>0.6667</td>"), std::string::npos);
+    EXPECT_EQ(FileText(csv), "0.6667,1\r\n");
+    EXPECT_NE(FileText(page).find("<td>0.6667</td>"), std::string::npos);
 
     Result all = Calvex(bridge, {"run", "-"}, "T := 2/3\nT\n");
     EXPECT_EQ(all.out, "T = 0.6666666666666666\n");  // every digit by default
@@ -498,10 +500,7 @@ TEST(Commands, TheWorksheetIsNeverWrittenOver) {
     std::ofstream(sheet, std::ios::binary) << text;
     std::error_code noLinks;  // without hard links (some file systems) only the other names are tried
     std::filesystem::create_hard_link(sheet, folder / "link.calvex", noLinks);
-    auto contents = [&] {
-        std::ifstream in(sheet, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    };
+    auto contents = [&] { return FileText(sheet); };
     for (const auto& out : {sheet, folder / "sub" / ".." / "w.calvex", folder / "link.calvex"}) {
         if (noLinks && out.filename() == "link.calvex") continue;
         FakeBridge bridge;
