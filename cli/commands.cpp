@@ -92,7 +92,8 @@ calvex's own functions:
   table(NAME, FROM, TO, COUNT, ROW)
                       a matrix of COUNT rows: ROW, a number or a one-row
                       matrix, with NAME set to each of COUNT evenly spaced
-                      values from FROM to TO (at most 1000000):
+                      values from FROM to TO (at most 100000 rows in all
+                      for the tables of a line):
                       table(T, 230, 330, 11, [T, mc_CompVP(3, T)])
   stack(A, B, ...)    the rows of B under those of A; augment(A, B, ...) the
                       columns of B right of A; a number or a text is 1 x 1,

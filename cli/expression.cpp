@@ -807,6 +807,9 @@ private:
             const double at =
                 k + 1 == rows ? to : from + (to - from) * static_cast<double>(k) / static_cast<double>(rows - 1);
             const std::wstring where = L" (" + name + L" = " + Host::FromUtf8(FormatDouble(at)) + L")";
+            if (++tableRows_ > kMostTableRows)
+                throw MathException(function + L"the tables of one line make at most " +
+                                    std::to_wstring(kMostTableRows) + L" rows in all");
             Node row = node.children[4];  // a tree is run once: each row runs a copy
             bound_.emplace_back(name, TNumber(Host::TDouble(at)));
             TNumber value = Run(row);
@@ -872,6 +875,7 @@ private:
     std::vector<std::string>& plots_;
     int digits_;
     std::vector<std::pair<std::wstring, TNumber>> bound_;  // by table(), innermost last
+    std::size_t tableRows_ = 0;                            // made by the line's tables so far
 };
 
 // A ';' that ends the line, after a whole expression.

@@ -26,8 +26,9 @@ using FileWriter = std::function<void(const std::wstring& path, std::string_view
 // Replaces the file through the platform layer: a new file renamed over it.
 void ReplaceFile(const std::wstring& path, std::string_view bytes);
 
-// table() makes at most this many rows.
-constexpr std::size_t kMostTableRows = 1000000;
+// The table() calls of one line make at most this many rows in all, nested
+// ones included, so that no line runs for hours.
+constexpr std::size_t kMostTableRows = 100000;
 
 // What one worksheet line did.
 struct LineOutcome {
