@@ -15,7 +15,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-from xml.sax.saxutils import quoteattr
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from junit import write_report  # noqa: E402
 
 REPORT, WORK, CHROMIUM, CALVEX = sys.argv[1:5]
 EXAMPLES = sys.argv[5:]
@@ -100,17 +103,4 @@ for example in EXAMPLES:
 check("a_wide_matrix_scrolls", wide_matrices > 0, "no matrix was wider than its cell")
 
 shutil.rmtree(WORK, ignore_errors=True)
-failures = [r for r in results if r[1] is not None]
-cases = "".join(
-    "<testcase name=%s classname=\"ReportLayout\">%s</testcase>" %
-    (quoteattr(name), "" if failure is None else "<failure message=%s/>" % quoteattr(failure))
-    for name, failure in results)
-os.makedirs(os.path.dirname(REPORT), exist_ok=True)
-with open(REPORT, "w", encoding="utf-8") as report:
-    report.write('<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="%d" failures="%d" disabled="0" '
-                 'errors="0" name="calvex_report_layout"><testsuite name="ReportLayout" tests="%d" failures="%d">%s'
-                 '</testsuite></testsuites>\n' % (len(results), len(failures), len(results), len(failures), cases))
-for name, failure in failures:
-    print("FAILED %s: %s" % (name, failure))
-print("%d cases, %d failed" % (len(results), len(failures)))
-sys.exit(1 if failures else 0)
+sys.exit(write_report(REPORT, "ReportLayout", results))

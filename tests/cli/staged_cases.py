@@ -13,7 +13,10 @@ import shutil
 import subprocess
 import sys
 import time
-from xml.sax.saxutils import quoteattr
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from junit import write_report  # noqa: E402
 
 REPORT, WORK = sys.argv[1], sys.argv[2]
 PTY = "--pty" in sys.argv[3:sys.argv.index("--")]
@@ -122,17 +125,4 @@ if PTY:
     prompt_session()
 
 shutil.rmtree(WORK, ignore_errors=True)
-failures = [r for r in results if r[1] is not None]
-cases = "".join(
-    "<testcase name=%s classname=\"StagedCalvex\">%s</testcase>" %
-    (quoteattr(name), "" if failure is None else "<failure message=%s/>" % quoteattr(failure))
-    for name, failure in results)
-os.makedirs(os.path.dirname(REPORT), exist_ok=True)
-with open(REPORT, "w", encoding="utf-8") as report:
-    report.write('<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="%d" failures="%d" disabled="0" '
-                 'errors="0" name="calvex_staged"><testsuite name="StagedCalvex" tests="%d" failures="%d">%s'
-                 '</testsuite></testsuites>\n' % (len(results), len(failures), len(results), len(failures), cases))
-for name, failure in failures:
-    print("FAILED %s: %s" % (name, failure))
-print("%d cases, %d failed" % (len(results), len(failures)))
-sys.exit(1 if failures else 0)
+sys.exit(write_report(REPORT, "StagedCalvex", results))
