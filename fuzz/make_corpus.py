@@ -816,7 +816,8 @@ WORKSHEET_SEEDS = {
                             "exp(710)\nln(0)\nlog10(n(1e308))\nabs(c(3, 4))\nmin(3, [1, 0/0])\nmax(-0, 0)\nmin()\n"
                             "round(2.675, 2)\nround(1.7976931348623157e308, -308)\nround(5e-324, 400)\nround(1, 401)\n"
                             "round(-0.5, 0.5)\npi\ne := 2\ne\n",
-    "tables": "table(T, 1, 3, 3, [T, T^2])\ntable(T, 0, 1, 100000, T);\ntable(a, 1, 2, 500, table(b, 1, 2, 500, b))\n"
+    # Small counts: a seed's mutants keep them, and every row runs twice under the sanitizers.
+    "tables": "table(T, 1, 3, 3, [T, T^2])\ntable(T, 0, 1, 40, T);\ntable(a, 1, 2, 5, table(b, 1, 2, 5, b))\n"
               "table(T, 1, 3, 3, m(1, T))\ntable(T, 1, 2, 1, T)\ntable(1, 1, 2, 2, 1)\ntable(T, 0/0, 1, 2, T)\n"
               "stack([\"T\", \"P\"], table(T, 1, 2, 2, [T, n(T)]))\naugment([1; 2], [3])\nstack([], [])\n"
               "zeros(1e4, 1e4)\nzeros(2, 3)\nzeros(-1, 0/0)\ncomp(\"propane\")\ncomp(1)\n"
