@@ -140,6 +140,7 @@ THL_IMPLEMENTED(DCOL);
 enum class Rule {
     any,
     flashed_stream,        // the stream whose result the export replaces: a refusal drops the old one
+    outlet_stream,         // the stream a process leaves its outlet in: any failure drops its result
     temperature,           // K
     temperature_estimate,  // a temperature, or 0 or less for the default
     pressure_estimate,     // a pressure, or 0 or less for the default
@@ -150,6 +151,8 @@ enum class Rule {
     interaction,           // k_ij
     interaction_units,     // k_ij in units of 1e-4
     finite,                // an enthalpy, an entropy, a value to convert
+    enthalpy_base,         // kJ/kmol, at most kMaxEnthalpyBase either way
+    entropy_base,          // kJ/(kmol K), at most kMaxEntropyBase either way
     count,                 // 0 or more
     composition,           // input: the stream's nc mole amounts
     scalar_out,            // output: one double
@@ -283,19 +286,23 @@ THL_PARAMETERS(HTFORM, {"stream"}, {"p", pressure}, {"method"});
 
 // critical points
 
-THL_PARAMETERS(setHB, {"mod"}, {"t", temperature}, {"val", finite, Quantity::molar_enthalpy});
-THL_PARAMETERS(setSB, {"mod"}, {"t", temperature}, {"val", finite, Quantity::molar_entropy});
+THL_PARAMETERS(setHB, {"mod"}, {"t", temperature}, {"val", enthalpy_base, Quantity::molar_enthalpy});
+THL_PARAMETERS(setSB, {"mod"}, {"t", temperature}, {"val", entropy_base, Quantity::molar_entropy});
 
 THL_PARAMETERS(UMCR, {"value", finite}, {"UM"}, {"sel"});
 THL_PARAMETERS(UMCS, {"value", finite}, {"UM"}, {"sel"});
 THL_PARAMETERS(UMAU, {"a", finite}, {"b", finite}, {"name"}, {"UM"});
 
-THL_PARAMETERS(ISPF, {"stream", flashed_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
-THL_PARAMETERS(PSPF, {"stream", flashed_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
-THL_PARAMETERS(MixF, {"stream1"}, {"stream2"}, {"stream3", flashed_stream}, {"pout", pressure},
+THL_PARAMETERS(ISPF, {"stream", outlet_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
+THL_PARAMETERS(PSPF, {"stream", outlet_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
+THL_PARAMETERS(MixF, {"stream1"}, {"stream2"}, {"stream3", outlet_stream}, {"pout", pressure},
                {"et", temperature_estimate});
-THL_PARAMETERS(Divi, {"stream1"}, {"stream2"}, {"wdiv", fraction});
-THL_PARAMETERS(PIPE, {"stream", flashed_stream}, {"model"}, {"diam", finite}, {"rough", finite}, {"length", finite},
+THL_PARAMETERS(Divi, {"stream1"}, {"stream2", outlet_stream}, {"wdiv", fraction});
+THL_PARAMETERS(PSep, {"stream1"}, {"stream2", outlet_stream}, {"phase"});
+THL_PARAMETERS(GSep, {"stream"}, {"strgas", outlet_stream});
+THL_PARAMETERS(LSep, {"stream"}, {"strliq", outlet_stream});
+// PIPE checks the ranges of the pipe's dimensions, which depend on each other.
+THL_PARAMETERS(PIPE, {"stream", outlet_stream}, {"model"}, {"diam", finite}, {"rough", finite}, {"length", finite},
                {"dht", finite}, {"dheat", finite});
 THL_PARAMETERS(putT, {"stream"}, {"t", temperature});
 THL_PARAMETERS(putP, {"stream"}, {"p", pressure});
@@ -455,6 +462,10 @@ void check(const CallSite& c, const Parameter& par, double v) {
         case finite:
             if (!std::isfinite(v)) c.refuse(par, number(v), "finite numbers");
             return;
+        case enthalpy_base:
+            return c.within(par, v, -kMaxEnthalpyBase, kMaxEnthalpyBase, " kJ/kmol");
+        case entropy_base:
+            return c.within(par, v, -kMaxEntropyBase, kMaxEntropyBase, " kJ/(kmol K)");
         default:
             return;
     }
@@ -512,8 +523,10 @@ void require_finite(const CallSite& c, const Parameter& par, T v) {
 template <typename T>
 void fill_outputs(const CallSite& c, const Parameter& par, T v) noexcept {
     if constexpr (std::is_same_v<T, int>) {
-        // As a failed flash does: refused arguments leave no result from before.
-        if (par.rule == flashed_stream && !c.called) api::drop_result(v);
+        // As a failed flash does: refused arguments leave no result from before;
+        // a process's outlet keeps none after any failure, neither the inlet's
+        // nor a state part of the way.
+        if ((par.rule == flashed_stream && !c.called) || par.rule == outlet_stream) api::drop_result(v);
     } else if constexpr (std::is_same_v<T, double**>) {
         if (v && par.rule == rows_out) {
             const int nc = c.components();
