@@ -27,8 +27,10 @@ public:
         el_set(editor_, EL_EDITOR, "emacs");
         el_set(editor_, EL_PROMPT, &LibeditLineEditor::Prompt);
         el_set(editor_, EL_HIST, history, history_);
-        el_set(editor_, EL_ADDFN, "calvex-end-of-input", "End the input on an empty line, else the line",
-               &LibeditLineEditor::EndOfInput);
+        // The wide form keeps our literals; the narrow one copies them into
+        // memory that el_end never frees.
+        el_wset(editor_, EL_ADDFN, L"calvex-end-of-input", L"End the input on an empty line, else the line",
+                &LibeditLineEditor::EndOfInput);
         el_set(editor_, EL_BIND, "^D", "calvex-end-of-input", nullptr);
         el_source(editor_, nullptr);  // the user's ~/.editrc, as every libedit program reads it
     }
