@@ -380,20 +380,7 @@ struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Six significant digits with a short exponent: 1e-300, 1e9, 2.5e-5.
-std::string number(double v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    std::string s = text;
-    const size_t e = s.find('e');
-    if (e == std::string::npos) return s;
-    std::string exponent = s.substr(e + 1);
-    const bool negative = exponent[0] == '-';
-    exponent.erase(0, exponent.find_first_not_of("+-0"));
-    return s.substr(0, e) + (negative ? "e-" : "e") + exponent;
-}
+using units::number;
 
 bool is_amount(double v) { return v >= 0 && std::isfinite(v); }
 
@@ -423,44 +410,54 @@ struct CallSite {
     [[noreturn]] void refuse(const Parameter& par, const std::string& value, const std::string& range) const {
         throw Refused(std::string(exp) + ": " + par.name + " = " + value + " is out of range (" + range + ")");
     }
-    void within(const Parameter& par, double v, double lo, double hi, const char* unit = "") const {
-        if (!(v >= lo && v <= hi)) refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
+    // A value v or a range of the parameter's quantity, given in its
+    // reference unit, is shown in the unit the worksheet selected.
+    [[noreturn]] void refuse_value(const Parameter& par, double v, const std::string& range) const {
+        refuse(par, units::shown(par.quantity, v), range);
     }
-    void amount(const std::string& name, double v) const {
-        if (!is_amount(v)) refuse({name.c_str()}, number(v), "finite, 0 or more");
+    // `unit` names the fixed unit of a parameter of no selectable quantity;
+    // one of a quantity always shows the selected unit.
+    void within(const Parameter& par, double v, double lo, double hi, const char* unit = "") const {
+        if (v >= lo && v <= hi) return;
+        if (par.quantity != Quantity::none) refuse_value(par, v, units::shown_range(par.quantity, lo, hi));
+        refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
+    }
+    void amount(const Parameter& par, double v) const {
+        if (!is_amount(v)) refuse_value(par, v, "finite, 0 or more");
     }
 };
 
 void check(const CallSite& c, const Parameter& par, double v) {
     switch (par.rule) {
         case temperature:
-            return c.within(par, v, kMinTemperature, kMaxTemperature, " K");
+            return c.within(par, v, kMinTemperature, kMaxTemperature);
         case temperature_estimate:
             if (v <= 0) return;  // the default estimate
             if (!(v >= kMinTemperature && v <= kMaxTemperature))
-                c.refuse(par, number(v) + " K",
-                         number(kMinTemperature) + " to " + number(kMaxTemperature) + " K, or 0 or less for 300 K");
+                c.refuse_value(par, v,
+                               units::shown_range(par.quantity, kMinTemperature, kMaxTemperature) +
+                                   ", or 0 or less for " + units::shown(par.quantity, 300));
             return;
         case pressure:
-            return c.within(par, v, kMinPressure, kMaxPressure, " Pa");
+            return c.within(par, v, kMinPressure, kMaxPressure);
         case pressure_estimate:
             if (v <= 0) return;  // the default estimate
             if (!(v >= kMinPressure && v <= kMaxPressure))
-                c.refuse(par, number(v) + " Pa",
-                         number(kMinPressure) + " to " + number(kMaxPressure) + " Pa, or 0 or less for the default");
+                c.refuse_value(
+                    par, v,
+                    units::shown_range(par.quantity, kMinPressure, kMaxPressure) + ", or 0 or less for the default");
             return;
         case volume:
-            if (!(v > 0 && std::isfinite(v))) c.refuse(par, number(v) + " m3/kmol", "finite, above 0 m3/kmol");
+            if (!(v > 0 && std::isfinite(v))) c.refuse_value(par, v, "finite, above " + units::shown(par.quantity, 0));
             return;
         case fraction:
             return c.within(par, v, 0, 1);
         case interaction:
             return c.within(par, v, -kMaxInteraction, kMaxInteraction);
         case amount:
-            if (!is_amount(v)) c.amount(par.name, v);
-            return;
+            return c.amount(par, v);
         case finite:
-            if (!std::isfinite(v)) c.refuse(par, number(v), "finite numbers");
+            if (!std::isfinite(v)) c.refuse_value(par, v, "finite numbers");
             return;
         case enthalpy_base:
             return c.within(par, v, -kMaxEnthalpyBase, kMaxEnthalpyBase, " kJ/kmol");
@@ -485,7 +482,10 @@ void check(const CallSite& c, const Parameter& par, T* v) {
         if (par.rule == composition) {
             const int nc = c.components();
             for (int i = 0; i < nc; ++i)
-                if (!is_amount(v[i])) c.amount(std::string(par.name) + "(" + std::to_string(i + 1) + ")", v[i]);
+                if (!is_amount(v[i])) {
+                    const std::string element = std::string(par.name) + "(" + std::to_string(i + 1) + ")";
+                    c.amount({element.c_str()}, v[i]);
+                }
         }
     } else if constexpr (std::is_same_v<T, double*>) {
         const int nc = par.rule == rows_out ? c.components() : 0;
