@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "propertylib/components.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "propertylib/components.h"
 
 namespace thl::tests {
 namespace {
@@ -41,9 +41,9 @@ void expect_relative(double value, double expected, double tolerance, const std:
 
 // AGA 8 Part 2 (2017), its GERG-2008 check point: the 21-component gas at
 // 400 K and 50 MPa, the outputs as the standard lists them.
-const std::vector<double> check_gas = {0.77824, 0.02,    0.06,    0.08,   0.03,   0.0015, 0.003,
+const std::vector<double> check_gas = {0.77824, 0.02,    0.06,    0.08,    0.03,    0.0015,  0.003,
                                        0.0005,  0.00165, 0.00215, 0.00088, 0.00024, 0.00015, 0.00009,
-                                       0.004,   0.005,   0.002,   0.0001, 0.0025, 0.007,  0.001};
+                                       0.004,   0.005,   0.002,   0.0001,  0.0025,  0.007,   0.001};
 
 TEST(Gerg2008, ReproducesAga8CheckPoint) {
     const Gas gas = gas_of(check_gas);
@@ -104,7 +104,6 @@ TEST(Gerg2008, ReferenceStateMatchesAga8IdealGasConstants) {
         EXPECT_NEAR(offset1 - b / t1, 0, 1e-8 * std::fabs(a1[i])) << f.name;
     }
 }
-
 
 // The independent script's states: T (K), P (kPa), branch, x over the 21
 // fluids; density, Z, Cp, Cv, w, JT, H, S (AGA 8's reference state); ln phi.
@@ -286,8 +285,10 @@ TEST(Gerg2008, FugacityDerivativesMatchNumericalOnes) {
             EXPECT_NEAR(analytic, numeric, 1e-6 * std::fabs(numeric) + 1e-10) << what;
         };
         const double ht = 1e-5 * cs.t, hp = 1e-5 * cs.p;
-        const auto t_up = m.fugacity(cs.t + ht, cs.p, gas.x, cs.root), t_down = m.fugacity(cs.t - ht, cs.p, gas.x, cs.root);
-        const auto p_up = m.fugacity(cs.t, cs.p + hp, gas.x, cs.root), p_down = m.fugacity(cs.t, cs.p - hp, gas.x, cs.root);
+        const auto t_up = m.fugacity(cs.t + ht, cs.p, gas.x, cs.root),
+                   t_down = m.fugacity(cs.t - ht, cs.p, gas.x, cs.root);
+        const auto p_up = m.fugacity(cs.t, cs.p + hp, gas.x, cs.root),
+                   p_down = m.fugacity(cs.t, cs.p - hp, gas.x, cs.root);
         for (size_t k = 0; k < c; ++k) {
             check(f->d_t[k], (t_up->ln_phi[k] - t_down->ln_phi[k]) / (2 * ht), "d/dT");
             check(f->d_p[k], (p_up->ln_phi[k] - p_down->ln_phi[k]) / (2 * hp), "d/dP");

@@ -28,14 +28,19 @@ constexpr double kLiquidStartDelta = 3.5;  // above every fluid's liquid at its 
 
 std::optional<double> Mixture::density(double t, double p, std::span<const double> x, Root root) const {
     if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p)) return std::nullopt;
-    double t_r, rho_r;
-    reducing(x, t_r, rho_r);
+    return density(isotherm(t, x), p, root);
+}
+
+std::optional<double> Mixture::density(const Isotherm& iso, double p, Root root) const {
+    const double t = iso.t;
+    if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p)) return std::nullopt;
+    const double rho_r = iso.rho_r;
     const double rt = kGasConstant * t;
     struct Point {
         double rho, f, slope;
     };
     auto evaluate = [&](double rho) {
-        const Derivatives r = residual(t, rho, x);
+        const Derivatives r = residual(iso, rho);
         return Point{rho, rho * rt * (1 + r.d) - p, rt * (1 + 2 * r.d + r.dd)};
     };
     const bool vapour = root == Root::vapour;
@@ -68,8 +73,7 @@ std::optional<double> Mixture::density(double t, double p, std::span<const doubl
             const double step = -current.f / current.slope;
             next = current.rho + step;
             if (std::fabs(step) <= 1e-14 * current.rho) return next;
-            if (vapour && next > kVapourGrowth * current.rho && current.rho > 0)
-                next = kVapourGrowth * current.rho;
+            if (vapour && next > kVapourGrowth * current.rho && current.rho > 0) next = kVapourGrowth * current.rho;
             if (!vapour && next < (1 - kLiquidFall) * current.rho) next = (1 - kLiquidFall) * current.rho;
         }
         // Keep strictly inside (outer, inner).

@@ -39,10 +39,10 @@ struct StateProperties {
     double density;   // mol/dm3
     double pressure;  // kPa
     double z;
-    double dp_drho;   // kPa dm3/mol
-    double dp_dt;     // kPa/K
-    double u, h, s, g;     // J/mol, J/(mol K)
-    double cv, cp;         // J/(mol K)
+    double dp_drho;         // kPa dm3/mol
+    double dp_dt;           // kPa/K
+    double u, h, s, g;      // J/mol, J/(mol K)
+    double cv, cp;          // J/(mol K)
     double speed_of_sound;  // m/s
     double joule_thomson;   // K/kPa
     double isentropic_exponent;
@@ -75,6 +75,15 @@ public:
     // ideal part's are in (rho, T): a, rho a_rho, T a_T, rho^2 a_rhorho,
     // T^2 a_TT, rho T a_rhoT.
     Derivatives residual(double t, double rho, std::span<const double> x) const;
+
+    // What alpha_r keeps at one T and x: the reducing values and each term's
+    // coefficient with its power of tau, for evaluations along an isotherm.
+    struct Isotherm {
+        double t, t_r, rho_r;
+        std::vector<double> coefficient;
+    };
+    Isotherm isotherm(double t, std::span<const double> x) const;
+    Derivatives residual(const Isotherm& isotherm, double rho) const;
     Derivatives ideal(double t, double rho, std::span<const double> x) const;
 
     double pressure(double t, double rho, std::span<const double> x) const;
@@ -86,6 +95,10 @@ public:
     std::optional<double> density(double t, double p, std::span<const double> x, Root root) const;
 
     StateProperties properties(double t, double rho, std::span<const double> x) const;
+
+    // The same along an isotherm prepared once (of T and x).
+    std::optional<double> density(const Isotherm& isotherm, double p, Root root) const;
+    StateProperties properties(const Isotherm& isotherm, double rho, std::span<const double> x) const;
 
     // F(T, V, n) and its derivatives; n > 0 in total.
     ResidualHelmholtz residual_tvn(double t, double v, std::span<const double> n) const;
@@ -100,6 +113,7 @@ private:
     // generalized departure function its terms.
     struct Term {
         double t;
+        int power;  // index of tau^t in the mixture's distinct exponents
         int d, c;
         double eta, epsilon, beta, gamma;  // a departure term's exponential; 0 otherwise
         bool gaussian;
@@ -120,14 +134,22 @@ private:
     };
 
     void evaluate_terms(double delta, double tau, std::vector<Derivatives>& out) const;
+    void tau_powers(double tau, std::vector<double>& out) const;
+    // A term's value v and its factors: delta v_delta = v q, delta^2 v_dd = v (q^2 + curvature).
+    struct DeltaFactors {
+        double v, q, curvature;
+    };
+    DeltaFactors delta_factors(const Term& term, double delta, const double* delta_pow, double* exp_c,
+                               bool* have) const;
     std::vector<double> source_weights(std::span<const double> x) const;
     void check_composition(std::span<const double> x) const;
 
     std::vector<int> fluids_;
     std::vector<Term> terms_;
+    std::vector<double> exponents_;  // the distinct t of the terms
     std::vector<Share> shares_;
     std::vector<Source> sources_;
-    std::vector<PairReducing> pairs_;  // k * size + l, k < l
+    std::vector<PairReducing> pairs_;                       // k * size + l, k < l
     std::vector<double> ideal_constant_, ideal_inverse_t_;  // reference state: alpha0_i = ln rho + c + b/T + ...
 };
 

@@ -92,13 +92,18 @@ Mixture::Mixture(std::span<const int> fluid_indices) : fluids_(fluid_indices.beg
         };
         auto it = std::find_if(terms_.begin(), terms_.end(), same);
         const int index = static_cast<int>(it - terms_.begin());
-        if (it == terms_.end()) terms_.push_back(term);
+        if (it == terms_.end()) {
+            const auto power = std::find(exponents_.begin(), exponents_.end(), term.t);
+            term.power = static_cast<int>(power - exponents_.begin());
+            if (power == exponents_.end()) exponents_.push_back(term.t);
+            terms_.push_back(term);
+        }
         shares_.push_back({index, source, n});
     };
     for (int k = 0; k < c; ++k) {
         const Fluid& fluid = fluids()[static_cast<size_t>(fluids_[static_cast<size_t>(k)])];
         sources_.push_back({k, -1, 1});
-        for (const PowerTerm& p : fluid.residual) add_term({p.t, p.d, p.c, 0, 0, 0, 0, false}, k, p.n);
+        for (const PowerTerm& p : fluid.residual) add_term({p.t, 0, p.d, p.c, 0, 0, 0, 0, false}, k, p.n);
     }
     pairs_.assign(static_cast<size_t>(c * c), {});
     for (int k = 0; k < c; ++k)
@@ -123,8 +128,8 @@ Mixture::Mixture(std::span<const int> fluid_indices) : fluids_(fluid_indices.beg
                 sources_.push_back({k, l, dep->f});
                 for (const DepartureTerm& q : dep->terms) {
                     const bool gaussian = q.eta != 0 || q.beta != 0;
-                    add_term(gaussian ? Term{q.t, q.d, 0, q.eta, q.epsilon, q.beta, q.gamma, true}
-                                      : Term{q.t, q.d, 0, 0, 0, 0, 0, false},
+                    add_term(gaussian ? Term{q.t, 0, q.d, 0, q.eta, q.epsilon, q.beta, q.gamma, true}
+                                      : Term{q.t, 0, q.d, 0, 0, 0, 0, 0, false},
                              source, q.n);
                 }
             }
@@ -183,41 +188,86 @@ void Mixture::reducing(std::span<const double> x, double& t_r, double& rho_r) co
     rho_r = 1 / v;
 }
 
+void Mixture::tau_powers(double tau, std::vector<double>& out) const {
+    out.resize(exponents_.size());
+    const double ln_tau = math::log(tau);
+    for (size_t k = 0; k < exponents_.size(); ++k) out[k] = exponents_[k] == 0 ? 1 : math::exp(exponents_[k] * ln_tau);
+}
+
+Mixture::DeltaFactors Mixture::delta_factors(const Term& term, double delta, const double* delta_pow, double* exp_c,
+                                             bool* have) const {
+    const double d = term.d;
+    if (term.gaussian) {
+        const double off = delta - term.epsilon;
+        return {delta_pow[term.d] * math::exp(-term.eta * off * off - term.beta * (delta - term.gamma)),
+                d - 2 * term.eta * delta * off - term.beta * delta, -d - 2 * term.eta * delta * delta};
+    }
+    if (term.c == 0) return {delta_pow[term.d], d, -d};
+    if (!have[term.c]) {
+        exp_c[term.c] = math::exp(-delta_pow[term.c]);
+        have[term.c] = true;
+    }
+    const double dc = delta_pow[term.c];
+    return {delta_pow[term.d] * exp_c[term.c], d - term.c * dc, -d - term.c * (term.c - 1) * dc};
+}
+
+namespace {
+// delta^0 to delta^7: the equations' d and c are at most 7.
+void fill_delta_powers(double delta, double* pow) {
+    pow[0] = 1;
+    for (int d = 1; d < 8; ++d) pow[d] = pow[d - 1] * delta;
+}
+}  // namespace
+
 void Mixture::evaluate_terms(double delta, double tau, std::vector<Derivatives>& out) const {
     out.resize(terms_.size());
-    const double ln_tau = math::log(tau);
-    double delta_pow[8];
-    delta_pow[0] = 1;
-    for (int d = 1; d < 8; ++d) delta_pow[d] = delta_pow[d - 1] * delta;
-    // exp(-delta^c) for the exponents c the equations use (at most 6).
-    double exp_c[8] = {1, 0, 0, 0, 0, 0, 0, 0};
-    bool have[8] = {true, false, false, false, false, false, false, false};
+    thread_local std::vector<double> powers;
+    tau_powers(tau, powers);
+    double delta_pow[8], exp_c[8] = {};
+    bool have[8] = {};
+    fill_delta_powers(delta, delta_pow);
     for (size_t n = 0; n < terms_.size(); ++n) {
         const Term& term = terms_[n];
-        const double d = term.d;
-        const double v0 = delta_pow[term.d] * (term.t == 0 ? 1 : math::exp(term.t * ln_tau));
-        double v, q, curvature;
-        if (term.gaussian) {
-            const double off = delta - term.epsilon;
-            v = v0 * math::exp(-term.eta * off * off - term.beta * (delta - term.gamma));
-            q = d - 2 * term.eta * delta * off - term.beta * delta;
-            curvature = -d - 2 * term.eta * delta * delta;
-        } else if (term.c == 0) {
-            v = v0;
-            q = d;
-            curvature = -d;
-        } else {
-            if (!have[term.c]) {
-                exp_c[term.c] = math::exp(-delta_pow[term.c]);
-                have[term.c] = true;
-            }
-            const double dc = delta_pow[term.c];
-            v = v0 * exp_c[term.c];
-            q = d - term.c * dc;
-            curvature = -d - term.c * (term.c - 1) * dc;
-        }
-        out[n] = {v, v * q, v * term.t, v * (q * q + curvature), v * term.t * (term.t - 1), v * term.t * q};
+        const DeltaFactors f = delta_factors(term, delta, delta_pow, exp_c, have);
+        const double v = f.v * powers[static_cast<size_t>(term.power)];
+        out[n] = {v, v * f.q, v * term.t, v * (f.q * f.q + f.curvature), v * term.t * (term.t - 1), v * term.t * f.q};
     }
+}
+
+Mixture::Isotherm Mixture::isotherm(double t, std::span<const double> x) const {
+    Isotherm iso;
+    iso.t = t;
+    reducing(x, iso.t_r, iso.rho_r);
+    thread_local std::vector<double> powers;
+    tau_powers(iso.t_r / t, powers);
+    const std::vector<double> w = source_weights(x);
+    iso.coefficient.assign(terms_.size(), 0);
+    for (const Share& share : shares_)
+        iso.coefficient[static_cast<size_t>(share.term)] += share.n * w[static_cast<size_t>(share.source)];
+    for (size_t n = 0; n < terms_.size(); ++n) iso.coefficient[n] *= powers[static_cast<size_t>(terms_[n].power)];
+    return iso;
+}
+
+Derivatives Mixture::residual(const Isotherm& iso, double rho) const {
+    const double delta = rho / iso.rho_r;
+    double delta_pow[8], exp_c[8] = {};
+    bool have[8] = {};
+    fill_delta_powers(delta, delta_pow);
+    Derivatives r;
+    for (size_t n = 0; n < terms_.size(); ++n) {
+        const double k = iso.coefficient[n];
+        if (k == 0) continue;
+        const Term& term = terms_[n];
+        const DeltaFactors f = delta_factors(term, delta, delta_pow, exp_c, have);
+        const double v = k * f.v, vq = v * f.q;
+        r.a += v;
+        r.d += vq;
+        r.t += v * term.t;
+        r.dd += v * (f.q * f.q + f.curvature);
+        r.tt += v * term.t * (term.t - 1);
+        r.dt += vq * term.t;
+    }
+    return r;
 }
 
 std::vector<double> Mixture::source_weights(std::span<const double> x) const {
@@ -231,23 +281,7 @@ std::vector<double> Mixture::source_weights(std::span<const double> x) const {
 }
 
 Derivatives Mixture::residual(double t, double rho, std::span<const double> x) const {
-    double t_r, rho_r;
-    reducing(x, t_r, rho_r);
-    thread_local std::vector<Derivatives> base;
-    evaluate_terms(rho / rho_r, t_r / t, base);
-    const std::vector<double> w = source_weights(x);
-    Derivatives r;
-    for (const Share& share : shares_) {
-        const double k = share.n * w[static_cast<size_t>(share.source)];
-        const Derivatives& b = base[static_cast<size_t>(share.term)];
-        r.a += k * b.a;
-        r.d += k * b.d;
-        r.t += k * b.t;
-        r.dd += k * b.dd;
-        r.tt += k * b.tt;
-        r.dt += k * b.dt;
-    }
-    return r;
+    return residual(isotherm(t, x), rho);
 }
 
 Derivatives Mixture::ideal(double t, double rho, std::span<const double> x) const {
@@ -430,16 +464,14 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
     }
     for (size_t j = 0; j < cs; ++j) {
         f.f_n[j] = g_d * delta_n[j] + g_t * tau_n[j] + g_n[j];
-        f.f_tn[j] = g_tt * tau_t * tau_n[j] + g_dt * delta_n[j] * tau_t + g_t * (-tr_n[j] / (t * t)) +
-                    g_tn[j] * tau_t;
-        f.f_vn[j] = g_dd * delta_v * delta_n[j] + g_dt * delta_v * tau_n[j] + g_d * (-d_n[j] / (v * v)) +
-                    g_dn[j] * delta_v;
+        f.f_tn[j] = g_tt * tau_t * tau_n[j] + g_dt * delta_n[j] * tau_t + g_t * (-tr_n[j] / (t * t)) + g_tn[j] * tau_t;
+        f.f_vn[j] =
+            g_dd * delta_v * delta_n[j] + g_dt * delta_v * tau_n[j] + g_d * (-d_n[j] / (v * v)) + g_dn[j] * delta_v;
         for (size_t m = 0; m < cs; ++m) {
             f.f_nn[j * cs + m] = g_dd * delta_n[j] * delta_n[m] +
-                                 g_dt * (delta_n[j] * tau_n[m] + tau_n[j] * delta_n[m]) +
-                                 g_tt * tau_n[j] * tau_n[m] + g_d * d_nn[j * cs + m] / v +
-                                 g_t * tr_nn[j * cs + m] / t + g_dn[j] * delta_n[m] + g_dn[m] * delta_n[j] +
-                                 g_tn[j] * tau_n[m] + g_tn[m] * tau_n[j] + g_nn[j * cs + m];
+                                 g_dt * (delta_n[j] * tau_n[m] + tau_n[j] * delta_n[m]) + g_tt * tau_n[j] * tau_n[m] +
+                                 g_d * d_nn[j * cs + m] / v + g_t * tr_nn[j * cs + m] / t + g_dn[j] * delta_n[m] +
+                                 g_dn[m] * delta_n[j] + g_tn[j] * tau_n[m] + g_tn[m] * tau_n[j] + g_nn[j * cs + m];
         }
     }
     return f;

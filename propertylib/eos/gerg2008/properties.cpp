@@ -11,7 +11,12 @@
 namespace thl::eos::gerg2008 {
 
 StateProperties Mixture::properties(double t, double rho, std::span<const double> x) const {
-    const Derivatives r = residual(t, rho, x);
+    return properties(isotherm(t, x), rho, x);
+}
+
+StateProperties Mixture::properties(const Isotherm& iso, double rho, std::span<const double> x) const {
+    const double t = iso.t;
+    const Derivatives r = residual(iso, rho);
     const Derivatives i = ideal(t, rho, x);
     const double rt = kGasConstant * t;
     StateProperties s;
