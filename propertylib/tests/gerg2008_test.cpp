@@ -383,5 +383,23 @@ TEST(Gerg2008, FluidsAreComponentsOfTheTable) {
     EXPECT_EQ(eos::gerg2008::fluid_of_component(20), -1);  // methanol
 }
 
+// The same doubles in every build (native, win64, win32): the library's own
+// exp, log and cbrt, and no other transcendental function.
+TEST(Gerg2008, GivesTheSameBitsInEveryBuild) {
+    const Gas gas = gas_of(check_gas);
+    const Mixture m = gas.mixture();
+    const double rho = *m.density(400, 50000, gas.x, Root::vapour);
+    const auto s = m.properties(400, rho, gas.x);
+    const auto f = m.fugacity(250, 5000, gas.x, Root::vapour);
+    const int fluids[] = {4, 6, 5};
+    const double x[] = {0.6, 0.3, 0.1};
+    EXPECT_EQ(rho, 0x1.998b8fa0e242ep+3);
+    EXPECT_EQ(s.speed_of_sound, 0x1.65366299d24a9p+9);
+    EXPECT_EQ(s.h, 0x1.2211eda3b699p+10);
+    EXPECT_EQ(f->ln_phi[0], -0x1.37dd4cd35f74p-3);
+    EXPECT_EQ(f->d_n[22], -0x1.3fbe6383f435ep-2);
+    EXPECT_EQ(*Mixture(fluids).density(300, 2000, x, Root::liquid), 0x1.541ae6c2e248fp+3);
+}
+
 }  // namespace
 }  // namespace thl::tests
