@@ -393,12 +393,12 @@ TEST(Gerg2008, GivesTheSameBitsInEveryBuild) {
     const auto f = m.fugacity(250, 5000, gas.x, Root::vapour);
     const int fluids[] = {4, 6, 5};
     const double x[] = {0.6, 0.3, 0.1};
-    EXPECT_EQ(rho, 0x1.998b8fa0e242ep+3);
+    EXPECT_EQ(rho, 0x1.998b8fa0e242fp+3);
     EXPECT_EQ(s.speed_of_sound, 0x1.65366299d24a9p+9);
-    EXPECT_EQ(s.h, 0x1.2211eda3b699p+10);
-    EXPECT_EQ(f->ln_phi[0], -0x1.37dd4cd35f74p-3);
-    EXPECT_EQ(f->d_n[22], -0x1.3fbe6383f435ep-2);
-    EXPECT_EQ(*Mixture(fluids).density(300, 2000, x, Root::liquid), 0x1.541ae6c2e248fp+3);
+    EXPECT_EQ(s.h, 0x1.2211eda3b698cp+10);
+    EXPECT_EQ(f->ln_phi[0], -0x1.37dd4cd35f73ep-3);
+    EXPECT_EQ(f->d_n[22], -0x1.3fbe6383f436ep-2);
+    EXPECT_EQ(*Mixture(fluids).density(300, 2000, x, Root::liquid), 0x1.541ae6c2e2491p+3);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ std::optional<double> Mixture::density(const Isotherm& iso, double p, Root root)
     Point outer{}, inner{};
     bool have_inner = false;
     Point current{};
+    double previous_step = INFINITY;
     if (vapour) {
         outer = {0, -p, rt};
         current = evaluate(p / rt);
@@ -72,7 +73,12 @@ std::optional<double> Mixture::density(const Isotherm& iso, double p, Root root)
         if (rising) {
             const double step = -current.f / current.slope;
             next = current.rho + step;
-            if (std::fabs(step) <= 1e-14 * current.rho) return next;
+            // Done when the step is at the last bits, or when it is small and
+            // the steps shrink quadratically, so that the next one would be.
+            if (std::fabs(step) <= 1e-14 * current.rho ||
+                (std::fabs(step) <= 1e-8 * current.rho && std::fabs(step) <= 1e-4 * std::fabs(previous_step)))
+                return next;
+            previous_step = step;
             if (vapour && next > kVapourGrowth * current.rho && current.rho > 0) next = kVapourGrowth * current.rho;
             if (!vapour && next < (1 - kLiquidFall) * current.rho) next = (1 - kLiquidFall) * current.rho;
         }

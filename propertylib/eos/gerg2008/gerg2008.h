@@ -128,9 +128,10 @@ private:
         int k, l;  // l < 0 for a pure fluid
         double f;
     };
+    // A pair's reducing terms: a is the pair's first fluid in the tables' order.
     struct PairReducing {
-        double beta_t2, gamma_t, beta_v2, gamma_v;  // beta squared, and beta gamma times the cross value
-        bool active;
+        int a, b;
+        double beta_t2, gamma_t, beta_v2, gamma_v;  // beta squared, and 2 beta gamma times the cross value
     };
 
     void evaluate_terms(double delta, double tau, std::vector<Derivatives>& out) const;
@@ -149,7 +150,7 @@ private:
     std::vector<double> exponents_;  // the distinct t of the terms
     std::vector<Share> shares_;
     std::vector<Source> sources_;
-    std::vector<PairReducing> pairs_;                       // k * size + l, k < l
+    std::vector<PairReducing> pairs_;
     std::vector<double> ideal_constant_, ideal_inverse_t_;  // reference state: alpha0_i = ln rho + c + b/T + ...
 };
 

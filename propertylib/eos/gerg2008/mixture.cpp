@@ -18,16 +18,19 @@ constexpr double kReferencePressure = 101.325;    // kPa
 constexpr double kLn2 = 0.69314718055994530942;
 constexpr double kIdealRatio = kIdealGasConstant / kGasConstant;
 
-const ReducingPair* find_reducing(int i, int j) {
-    for (const ReducingPair& p : reducing_pairs())
-        if (p.i == i && p.j == j) return &p;
-    return nullptr;
-}
-
-const DeparturePair* find_departure(int i, int j) {
-    for (const DeparturePair& p : departure_pairs())
-        if (p.i == i && p.j == j) return &p;
-    return nullptr;
+// The tables' rows by pair (i < j), found once.
+struct PairRows {
+    const ReducingPair* reducing[kFluidCount][kFluidCount] = {};
+    const DeparturePair* departure[kFluidCount][kFluidCount] = {};
+};
+const PairRows& pair_rows() {
+    static const PairRows rows = [] {
+        PairRows r;
+        for (const ReducingPair& p : reducing_pairs()) r.reducing[p.i][p.j] = &p;
+        for (const DeparturePair& p : departure_pairs()) r.departure[p.i][p.j] = &p;
+        return r;
+    }();
+    return rows;
 }
 
 // A Planck-Einstein term g(u), u = theta / T, with g'(u) and g''(u); for large
@@ -57,6 +60,10 @@ struct ReducingSum {
 struct PairFunction {
     double g = 0, ga = 0, gb = 0, gaa = 0, gab = 0, gbb = 0;
 };
+double pair_value(double na, double nb, double beta2) {
+    const double w = beta2 * na + nb;
+    return w == 0 ? 0 : na * nb * (na + nb) / w;
+}
 PairFunction pair_function(double na, double nb, double beta2) {
     const double w = beta2 * na + nb;
     if (w == 0) return {};
@@ -105,7 +112,6 @@ Mixture::Mixture(std::span<const int> fluid_indices) : fluids_(fluid_indices.beg
         sources_.push_back({k, -1, 1});
         for (const PowerTerm& p : fluid.residual) add_term({p.t, 0, p.d, p.c, 0, 0, 0, 0, false}, k, p.n);
     }
-    pairs_.assign(static_cast<size_t>(c * c), {});
     for (int k = 0; k < c; ++k)
         for (int l = k + 1; l < c; ++l) {
             // The tables hold each pair once, in fluid order: a is its first fluid.
@@ -114,16 +120,15 @@ Mixture::Mixture(std::span<const int> fluid_indices) : fluids_(fluid_indices.beg
             const int i = fluids_[static_cast<size_t>(a)], j = fluids_[static_cast<size_t>(b)];
             const Fluid& fi = fluids()[static_cast<size_t>(i)];
             const Fluid& fj = fluids()[static_cast<size_t>(j)];
-            const ReducingPair* r = find_reducing(i, j);
+            const ReducingPair* r = pair_rows().reducing[i][j];
             const ReducingPair unit{i, j, 1, 1, 1, 1};
             if (!r) r = &unit;
             const double t_cross = std::sqrt(fi.tc * fj.tc);
             const double v_sum = 1 / math::cbrt(fi.rhoc) + 1 / math::cbrt(fj.rhoc);
             const double v_cross = v_sum * v_sum * v_sum / 8;
-            PairReducing& p = pairs_[static_cast<size_t>(a * c + b)];
-            p = {r->beta_t * r->beta_t, 2 * r->beta_t * r->gamma_t * t_cross, r->beta_v * r->beta_v,
-                 2 * r->beta_v * r->gamma_v * v_cross, true};
-            if (const DeparturePair* dep = find_departure(i, j)) {
+            pairs_.push_back({a, b, r->beta_t * r->beta_t, 2 * r->beta_t * r->gamma_t * t_cross, r->beta_v * r->beta_v,
+                              2 * r->beta_v * r->gamma_v * v_cross});
+            if (const DeparturePair* dep = pair_rows().departure[i][j]) {
                 const int source = static_cast<int>(sources_.size());
                 sources_.push_back({k, l, dep->f});
                 for (const DepartureTerm& q : dep->terms) {
@@ -176,14 +181,11 @@ void Mixture::reducing(std::span<const double> x, double& t_r, double& rho_r) co
         t += xk * xk * f.tc;
         v += xk * xk / f.rhoc;
     }
-    for (int a = 0; a < c; ++a)
-        for (int b = 0; b < c; ++b) {
-            const PairReducing& p = pairs_[static_cast<size_t>(a * c + b)];
-            if (!p.active) continue;
-            const double xa = x[static_cast<size_t>(a)], xb = x[static_cast<size_t>(b)];
-            t += p.gamma_t * pair_function(xa, xb, p.beta_t2).g;
-            v += p.gamma_v * pair_function(xa, xb, p.beta_v2).g;
-        }
+    for (const PairReducing& p : pairs_) {
+        const double xa = x[static_cast<size_t>(p.a)], xb = x[static_cast<size_t>(p.b)];
+        t += p.gamma_t * pair_value(xa, xb, p.beta_t2);
+        v += p.gamma_v * pair_value(xa, xb, p.beta_v2);
+    }
     t_r = t;
     rho_r = 1 / v;
 }
@@ -343,25 +345,22 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
         sv.s_n[kk] += 2 * nk / f.rhoc;
         sv.s_nn[kk * cs + kk] += 2 / f.rhoc;
     }
-    for (int a = 0; a < c; ++a)
-        for (int b = 0; b < c; ++b) {
-            const PairReducing& p = pairs_[static_cast<size_t>(a * c + b)];
-            if (!p.active) continue;
-            const size_t ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
-            const double na = n[ua], nb = n[ub];
-            auto add = [&](ReducingSum& s, double coefficient, double beta2) {
-                const PairFunction g = pair_function(na, nb, beta2);
-                s.s += coefficient * g.g;
-                s.s_n[ua] += coefficient * g.ga;
-                s.s_n[ub] += coefficient * g.gb;
-                s.s_nn[ua * cs + ua] += coefficient * g.gaa;
-                s.s_nn[ub * cs + ub] += coefficient * g.gbb;
-                s.s_nn[ua * cs + ub] += coefficient * g.gab;
-                s.s_nn[ub * cs + ua] += coefficient * g.gab;
-            };
-            add(st, p.gamma_t, p.beta_t2);
-            add(sv, p.gamma_v, p.beta_v2);
-        }
+    for (const PairReducing& p : pairs_) {
+        const size_t ua = static_cast<size_t>(p.a), ub = static_cast<size_t>(p.b);
+        const double na = n[ua], nb = n[ub];
+        auto add = [&](ReducingSum& s, double coefficient, double beta2) {
+            const PairFunction g = pair_function(na, nb, beta2);
+            s.s += coefficient * g.g;
+            s.s_n[ua] += coefficient * g.ga;
+            s.s_n[ub] += coefficient * g.gb;
+            s.s_nn[ua * cs + ua] += coefficient * g.gaa;
+            s.s_nn[ub * cs + ub] += coefficient * g.gbb;
+            s.s_nn[ua * cs + ub] += coefficient * g.gab;
+            s.s_nn[ub * cs + ua] += coefficient * g.gab;
+        };
+        add(st, p.gamma_t, p.beta_t2);
+        add(sv, p.gamma_v, p.beta_v2);
+    }
     // T_r = S_T / N^2 (degree 0) and D = N / rho_r = S_v / N (degree 1).
     const double n2 = total * total, n3 = n2 * total, n4 = n3 * total;
     std::vector<double> tr_n(cs), tr_nn(cs * cs), d_n(cs), d_nn(cs * cs);
