@@ -383,6 +383,83 @@ TEST(Gerg2008, FluidsAreComponentsOfTheTable) {
     EXPECT_EQ(eos::gerg2008::fluid_of_component(20), -1);  // methanol
 }
 
+// Both branches against a scan of the isotherm up to 4 rho_r: the first
+// upward crossing of P with no falling pressure before it, and the last with
+// none after it, refined by bisection. Methane, methane-propane, CO2 and a
+// rich gas at low density, across the two-phase region, close to the
+// critical points and compressed far above them.
+TEST(Gerg2008, DensityMatchesAScanOfTheIsotherm) {
+    struct Case {
+        std::vector<int> fluids;
+        std::vector<double> x;
+        std::vector<double> temperatures, pressures;
+    };
+    const std::vector<Case> cases = {
+        {{0},
+         {1},
+         {100, 150, 180, 188, 190, 190.5, 191, 200, 250},
+         {1e-3, 1, 100, 1000, 2000, 3000, 4000, 4500, 4580, 4600, 5000, 10000, 50000}},
+        {{0, 4}, {0.7, 0.3}, {200, 250, 300, 330}, {1, 100, 1000, 3000, 6000, 9000, 12000}},
+        {{2}, {1}, {250, 300, 304, 304.1, 305}, {100, 5000, 7000, 7300, 7370, 7380, 7500}},
+        // The rich gas (reducing temperature 230 K): liquid-like states
+        // where the ideal gas's density lies on the liquid branch.
+        {{1, 2, 0, 3, 4, 5, 6, 8, 9, 13},
+         {0.01, 0.02, 0.75, 0.08, 0.05, 0.03, 0.02, 0.02, 0.01, 0.01},
+         {150, 200, 220, 230, 240, 300},
+         {1, 100, 1000, 3000, 5000, 8000, 12000, 20000, 40000}},
+    };
+    int compared = 0;
+    for (const Case& cs : cases) {
+        const Mixture m(cs.fluids);
+        for (double t : cs.temperatures) {
+            const Mixture::Isotherm iso = m.isotherm(t, cs.x);
+            constexpr int points = 2000;
+            std::vector<double> rho(points + 1), pressure(points + 1), slope(points + 1);
+            for (int k = 0; k <= points; ++k) {
+                const size_t u = static_cast<size_t>(k);
+                rho[u] = 4 * iso.rho_r * k / points;
+                const auto r = m.residual(iso, rho[u]);
+                pressure[u] = rho[u] * eos::gerg2008::kGasConstant * t * (1 + r.d);
+                slope[u] = eos::gerg2008::kGasConstant * t * (1 + 2 * r.d + r.dd);
+            }
+            for (double p : cs.pressures) {
+                auto refine = [&](size_t k) {
+                    double lo = rho[k], hi = rho[k + 1];
+                    for (int n = 0; n < 200 && hi - lo > 1e-15 * hi; ++n) {
+                        const double mid = (lo + hi) / 2;
+                        (m.residual(iso, mid).d + 1)* mid* eos::gerg2008::kGasConstant* t < p ? lo = mid : hi = mid;
+                    }
+                    return (lo + hi) / 2;
+                };
+                std::optional<double> first, last;
+                bool fell = false;
+                for (size_t k = 0; k < points && !first; ++k) {
+                    fell = fell || slope[k] <= 0;
+                    if (pressure[k] < p && pressure[k + 1] >= p && !fell) first = refine(k);
+                }
+                fell = false;
+                for (size_t k = points; k-- > 0 && !last;) {
+                    fell = fell || slope[k + 1] <= 0;
+                    if (pressure[k] < p && pressure[k + 1] >= p && !fell) last = refine(k);
+                }
+                if (pressure[points] < p) continue;  // a liquid denser than the scan
+                const auto vapour = m.density(t, p, cs.x, Root::vapour), liquid = m.density(t, p, cs.x, Root::liquid);
+                const std::string where = std::to_string(t) + " K, " + std::to_string(p) + " kPa";
+                ASSERT_EQ(vapour.has_value(), first.has_value()) << where;
+                ASSERT_EQ(liquid.has_value(), last.has_value()) << where;
+                if (vapour) {
+                    EXPECT_NEAR(*vapour / *first, 1, 1e-12) << where;
+                }
+                if (liquid) {
+                    EXPECT_NEAR(*liquid / *last, 1, 1e-12) << where;
+                }
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 150);
+}
+
 // The same doubles in every build (native, win64, win32): the library's own
 // exp, log and cbrt, and no other transcendental function.
 TEST(Gerg2008, GivesTheSameBitsInEveryBuild) {

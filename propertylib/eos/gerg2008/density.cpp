@@ -23,6 +23,33 @@ constexpr int kMaxIterations = 400;
 constexpr double kVapourGrowth = 1.5;
 constexpr double kLiquidFall = 0.25;
 constexpr double kLiquidStartDelta = 3.5;  // above every fluid's liquid at its triple point
+// Above this ratio of T to the reducing temperature an isotherm has no loop.
+constexpr double kLoopTemperatureRatio = 1.3;
+constexpr double kVapourStartDelta = 0.5;
+constexpr double kLowDensity = 0.01;  // of the reducing density
+
+}  // namespace
+
+namespace {
+
+struct Point {
+    double rho, f, slope;
+};
+
+// The density inside (a, b) where the cubic Hermite interpolant of f through
+// a and b has its least slope, when that slope is not positive; NaN otherwise.
+double slope_dip(const Point& a, const Point& b) {
+    const double h = b.rho - a.rho;
+    // d f / ds on s in [0, 1] is q(s) = qa s^2 + qb s + qc.
+    const double qa = 6 * (a.f - b.f) + 3 * h * (a.slope + b.slope);
+    const double qb = 6 * (b.f - a.f) - 2 * h * (2 * a.slope + b.slope);
+    const double qc = h * a.slope;
+    if (!(qa * h > 0)) return NAN;  // the slope has no interior minimum
+    const double s = -qb / (2 * qa);
+    if (!(s > 0 && s < 1)) return NAN;
+    const double least = (qc - qb * qb / (4 * qa)) / h;  // dP/drho there
+    return least <= 0 ? a.rho + s * h : NAN;
+}
 
 }  // namespace
 
@@ -36,9 +63,6 @@ std::optional<double> Mixture::density(const Isotherm& iso, double p, Root root)
     if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p)) return std::nullopt;
     const double rho_r = iso.rho_r;
     const double rt = kGasConstant * t;
-    struct Point {
-        double rho, f, slope;
-    };
     auto evaluate = [&](double rho) {
         const Derivatives r = residual(iso, rho);
         return Point{rho, rho * rt * (1 + r.d) - p, rt * (1 + 2 * r.d + r.dd)};
@@ -50,9 +74,38 @@ std::optional<double> Mixture::density(const Isotherm& iso, double p, Root root)
     bool have_inner = false;
     Point current{};
     double previous_step = INFINITY;
+    // The next point; a narrow loop between the branch's last point and the
+    // new one shows in the cubic through their pressures and slopes as a
+    // slope that dips to zero: where it does, the true slope there decides.
+    bool dipped = false;
+    auto advance = [&](double rho) {
+        Point next = evaluate(rho);
+        dipped = false;
+        if (!(next.slope > 0)) return next;
+        // On one rising branch the pressure rises from the last point to the
+        // new one; where it does not, a falling stretch lies between them and
+        // the new point counts as past the branch's spinodal.
+        if ((next.f - outer.f) * (next.rho - outer.rho) <= 0) {
+            dipped = true;
+            next.slope = NAN;
+            return next;
+        }
+        const double dip = slope_dip(outer, next);
+        if (std::isnan(dip)) return next;
+        const Point at_dip = evaluate(dip);
+        dipped = !(at_dip.slope > 0);
+        return dipped ? at_dip : next;
+    };
     if (vapour) {
         outer = {0, -p, rt};
-        current = evaluate(p / rt);
+        // Below about the critical temperature a start at the ideal gas's
+        // density may lie on the liquid branch, beyond the loop: there it
+        // starts below the reducing density, and where that start is past
+        // the root or past a loop, at low density.
+        const bool may_loop = t < kLoopTemperatureRatio * iso.t_r;
+        current = advance(may_loop ? std::fmin(p / rt, kVapourStartDelta * rho_r) : p / rt);
+        if ((current.f >= 0 || dipped) && may_loop && current.rho > kLowDensity * rho_r)
+            current = advance(kLowDensity * rho_r);
     } else {
         double rho = kLiquidStartDelta * rho_r;
         current = evaluate(rho);
@@ -94,7 +147,7 @@ std::optional<double> Mixture::density(const Isotherm& iso, double p, Root root)
             if (sign * inner.f >= 0) return outer.rho;
             return std::nullopt;
         }
-        current = evaluate(next);
+        current = advance(next);
     }
     return std::nullopt;
 }

@@ -89,9 +89,10 @@ public:
     double pressure(double t, double rho, std::span<const double> x) const;
 
     // The density at T and P on the vapour-like or the liquid-like branch:
-    // the lowest (or highest) density where P(rho) = P and dP/drho > 0.
-    // Empty when that branch holds no root at this T and P (beyond its
-    // spinodal). Where only one root exists, both give it.
+    // the lowest (or highest) density where P(rho) = P and dP/drho > 0, with
+    // no dP/drho <= 0 below it (or above it). Empty when that branch holds no
+    // root at this T and P: P is above the vapour branch's spinodal, or below
+    // the liquid branch's. On an isotherm without a loop both give its root.
     std::optional<double> density(double t, double p, std::span<const double> x, Root root) const;
 
     StateProperties properties(double t, double rho, std::span<const double> x) const;
