@@ -2,7 +2,9 @@
 // state's properties (Z, h, s, Cp, speed of sound) of AGA 8's 21-component
 // gas, beside the cubic's PT flash (setOp) of the same gas at the same state
 // in the same run. The mixture's constants are set up once, as a stream's
-// would be; a second row adds that setup to every call.
+// would be; a second row adds that setup to every call. Then F(T, V, n) with
+// all its derivatives and ln phi with its derivatives, for the interface's
+// solvers.
 //
 // --calvex_summary=PATH also writes the table of per-call times to PATH.
 #include <benchmark/benchmark.h>
@@ -58,6 +60,20 @@ void Gerg2008MixtureDensityAndProperties(benchmark::State& state) {
     }
 }
 
+// F(T, V, n) with its first and second derivatives in T, V and the 21 mole
+// numbers, at the check point's density.
+void Gerg2008ResidualTvn(benchmark::State& state) {
+    const gerg::Mixture m(all_fluids());
+    const double v = 1 / 12.798286260820616;
+    for (auto _ : state) benchmark::DoNotOptimize(m.residual_tvn(kT, v, check_gas).f_nn[22]);
+}
+
+// ln phi with its T, P and n derivatives: the density, then F(T, V, n).
+void Gerg2008Fugacity(benchmark::State& state) {
+    const gerg::Mixture m(all_fluids());
+    for (auto _ : state) benchmark::DoNotOptimize(m.fugacity(kT, kP / 1000, check_gas, gerg::Root::vapour)->d_n[22]);
+}
+
 // The same gas as a stream of the component table, through the cubic (the default model).
 void CubicPtFlash(benchmark::State& state) {
     bool ok = initS(kStream) == 0;
@@ -73,6 +89,8 @@ void CubicPtFlash(benchmark::State& state) {
 
 BENCHMARK(Gerg2008DensityAndProperties);
 BENCHMARK(Gerg2008MixtureDensityAndProperties);
+BENCHMARK(Gerg2008ResidualTvn);
+BENCHMARK(Gerg2008Fugacity);
 BENCHMARK(CubicPtFlash);
 
 std::string Summary(const calvex_bench::PerCall& t) {
@@ -94,6 +112,8 @@ std::string Summary(const calvex_bench::PerCall& t) {
     };
     row("GERG-2008: density and Z, h, s, Cp, w", "Gerg2008DensityAndProperties", "<= 0.5");
     row("GERG-2008: the same with the mixture's setup", "Gerg2008MixtureDensityAndProperties", "");
+    row("GERG-2008: F(T, V, n) with its derivatives in T, V, n", "Gerg2008ResidualTvn", "");
+    row("GERG-2008: ln phi with its T, P and n derivatives", "Gerg2008Fugacity", "");
     row("setOp, Peng-Robinson, for comparison", "CubicPtFlash", "");
     return out;
 }

@@ -1,9 +1,9 @@
-// Transcribed from Kunz and Wagner (2012): Table A5 (molar masses, critical
-// parameters), Tables A6 (ideal-gas constants n3 and the Planck-Einstein
-// terms, their theta as AGA 8 Part 2 and ISO 20765-2 tabulate them in K),
-// A7-A9 (pure-fluid residual equations), A10 (departure functions: F_ij and
-// their terms) and A11 (reducing functions). Cross-checked entry by entry
-// against a second transcription (README: "GERG-2008").
+// Transcribed from the parameter tables of Kunz and Wagner (2012): molar
+// masses and critical parameters, the ideal-gas constants n3 and the
+// Planck-Einstein terms (their theta in K, as AGA 8 Part 2 tabulates them),
+// the pure-fluid residual equations, the departure functions with F_ij and the
+// reducing functions' parameters. Cross-checked entry by entry against a
+// second transcription (README: "GERG-2008").
 #include "propertylib/eos/gerg2008/parameters.h"
 
 #include <iterator>
