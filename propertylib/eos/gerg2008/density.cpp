@@ -5,10 +5,12 @@
 // end is a density short of the root on the rising branch, its inner end one
 // that is past the root or past the branch's spinodal (dP/drho <= 0). A step
 // that leaves the interval, or a point without a rising slope, is replaced by
-// bisection, so that the iteration can neither jump to the other branch
-// through a spinodal nor fail near the critical point, where the slope
-// vanishes. When the interval closes on a spinodal short of P, the branch has
-// no root.
+// bisection, so that the iteration does not fail near the critical point,
+// where the slope vanishes; the steps are limited and checked for a loop
+// between the branch's last point and the new one, so that it keeps to its
+// branch (a loop narrower than a step, just below a mixture's critical
+// point, can still be stepped over). When the interval closes on a spinodal
+// short of P, the branch has no root.
 #include <cmath>
 
 #include "propertylib/eos/gerg2008/gerg2008.h"
@@ -25,12 +27,10 @@ constexpr double kLiquidFall = 0.25;
 constexpr double kLiquidStartDelta = 3.5;  // above every fluid's liquid at its triple point
 // Above this ratio of T to the reducing temperature an isotherm has no loop.
 constexpr double kLoopTemperatureRatio = 1.3;
+// Below it the vapour starts at most at this delta, and at the lower one where
+// that start is past the root.
 constexpr double kVapourStartDelta = 0.5;
-constexpr double kLowDensity = 0.01;  // of the reducing density
-
-}  // namespace
-
-namespace {
+constexpr double kLowDensity = 0.01;
 
 struct Point {
     double rho, f, slope;

@@ -93,6 +93,9 @@ Mixture::Mixture(std::span<const int> fluid_indices) : fluids_(fluid_indices.beg
     }
     const int c = size();
     auto add_term = [&](Term term, int source, double n) {
+        // evaluate_terms keeps delta^0 to delta^7.
+        if (term.d < 0 || term.d > 7 || term.c < 0 || term.c > 7)
+            throw std::logic_error("GERG-2008: a term's exponent of delta is outside 0 to 7");
         auto same = [&](const Term& u) {
             return u.t == term.t && u.d == term.d && u.c == term.c && u.gaussian == term.gaussian &&
                    u.eta == term.eta && u.epsilon == term.epsilon && u.beta == term.beta && u.gamma == term.gamma;
