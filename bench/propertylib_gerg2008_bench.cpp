@@ -74,6 +74,14 @@ void Gerg2008Fugacity(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(m.fugacity(kT, kP / 1000, check_gas, gerg::Root::vapour)->d_n[22]);
 }
 
+// ln phi with its T and P derivatives only, as a flash's iterations need them.
+void Gerg2008FugacityFirst(benchmark::State& state) {
+    const gerg::Mixture m(all_fluids());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            m.fugacity(kT, kP / 1000, check_gas, gerg::Root::vapour, gerg::InAmounts::first)->d_p[0]);
+}
+
 // The same gas as a stream of the component table, through the cubic (the default model).
 void CubicPtFlash(benchmark::State& state) {
     bool ok = initS(kStream) == 0;
@@ -91,6 +99,7 @@ BENCHMARK(Gerg2008DensityAndProperties);
 BENCHMARK(Gerg2008MixtureDensityAndProperties);
 BENCHMARK(Gerg2008ResidualTvn);
 BENCHMARK(Gerg2008Fugacity);
+BENCHMARK(Gerg2008FugacityFirst);
 BENCHMARK(CubicPtFlash);
 
 std::string Summary(const calvex_bench::PerCall& t) {
@@ -114,6 +123,7 @@ std::string Summary(const calvex_bench::PerCall& t) {
     row("GERG-2008: the same with the mixture's setup", "Gerg2008MixtureDensityAndProperties", "");
     row("GERG-2008: F(T, V, n) with its derivatives in T, V, n", "Gerg2008ResidualTvn", "");
     row("GERG-2008: ln phi with its T, P and n derivatives", "Gerg2008Fugacity", "");
+    row("GERG-2008: ln phi with its T and P derivatives", "Gerg2008FugacityFirst", "");
     row("setOp, Peng-Robinson, for comparison", "CubicPtFlash", "");
     return out;
 }

@@ -281,6 +281,12 @@ TEST(Gerg2008, FugacityDerivativesMatchNumericalOnes) {
         const size_t c = gas.x.size();
         const auto f = m.fugacity(cs.t, cs.p, gas.x, cs.root);
         ASSERT_TRUE(f);
+        // Without the second derivatives in n, the rest is the same to the bit.
+        const auto first = m.fugacity(cs.t, cs.p, gas.x, cs.root, eos::gerg2008::InAmounts::first);
+        EXPECT_EQ(first->ln_phi, f->ln_phi);
+        EXPECT_EQ(first->d_t, f->d_t);
+        EXPECT_EQ(first->d_p, f->d_p);
+        EXPECT_TRUE(first->d_n.empty());
         auto check = [](double analytic, double numeric, const std::string& what) {
             EXPECT_NEAR(analytic, numeric, 1e-6 * std::fabs(numeric) + 1e-10) << what;
         };

@@ -58,6 +58,10 @@ struct Fugacity {
 
 enum class Root { vapour, liquid };
 
+// How far the derivatives in the mole numbers go: the second ones (F_nn,
+// d ln phi / dn) cost about as much again as all the others.
+enum class InAmounts { first, second };
+
 class Mixture {
 public:
     // Fluid indices (parameters.h), distinct, at least one;
@@ -101,12 +105,15 @@ public:
     std::optional<double> density(const Isotherm& isotherm, double p, Root root) const;
     StateProperties properties(const Isotherm& isotherm, double rho, std::span<const double> x) const;
 
-    // F(T, V, n) and its derivatives; n > 0 in total.
-    ResidualHelmholtz residual_tvn(double t, double v, std::span<const double> n) const;
+    // F(T, V, n) and its derivatives; n > 0 in total. f_nn is left empty
+    // when only the first derivatives in n are asked for.
+    ResidualHelmholtz residual_tvn(double t, double v, std::span<const double> n,
+                                   InAmounts order = InAmounts::second) const;
 
     // ln phi and its derivatives at T, P and x on the given branch; empty
-    // when the branch has no root.
-    std::optional<Fugacity> fugacity(double t, double p, std::span<const double> x, Root root) const;
+    // when the branch has no root. d_n is left empty for InAmounts::first.
+    std::optional<Fugacity> fugacity(double t, double p, std::span<const double> x, Root root,
+                                     InAmounts order = InAmounts::second) const;
 
 private:
     // A term of the residual part evaluated once for every source it

@@ -322,8 +322,9 @@ double Mixture::pressure(double t, double rho, std::span<const double> x) const 
     return rho * kGasConstant * t * (1 + residual(t, rho, x).d);
 }
 
-ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const double> n) const {
+ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const double> n, InAmounts order) const {
     check_composition(n);
+    const bool second = order == InAmounts::second;
     const int c = size();
     const size_t cs = static_cast<size_t>(c);
     double total = 0;
@@ -335,7 +336,7 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
     ReducingSum st, sv;
     for (ReducingSum* s : {&st, &sv}) {
         s->s_n.assign(cs, 0);
-        s->s_nn.assign(cs * cs, 0);
+        if (second) s->s_nn.assign(cs * cs, 0);
     }
     for (int k = 0; k < c; ++k) {
         const Fluid& f = fluids()[static_cast<size_t>(fluid(k))];
@@ -343,10 +344,12 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
         const size_t kk = static_cast<size_t>(k);
         st.s += nk * nk * f.tc;
         st.s_n[kk] += 2 * nk * f.tc;
-        st.s_nn[kk * cs + kk] += 2 * f.tc;
         sv.s += nk * nk / f.rhoc;
         sv.s_n[kk] += 2 * nk / f.rhoc;
-        sv.s_nn[kk * cs + kk] += 2 / f.rhoc;
+        if (second) {
+            st.s_nn[kk * cs + kk] += 2 * f.tc;
+            sv.s_nn[kk * cs + kk] += 2 / f.rhoc;
+        }
     }
     for (const PairReducing& p : pairs_) {
         const size_t ua = static_cast<size_t>(p.a), ub = static_cast<size_t>(p.b);
@@ -356,6 +359,7 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
             s.s += coefficient * g.g;
             s.s_n[ua] += coefficient * g.ga;
             s.s_n[ub] += coefficient * g.gb;
+            if (!second) return;
             s.s_nn[ua * cs + ua] += coefficient * g.gaa;
             s.s_nn[ub * cs + ub] += coefficient * g.gbb;
             s.s_nn[ua * cs + ub] += coefficient * g.gab;
@@ -366,11 +370,11 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
     }
     // T_r = S_T / N^2 (degree 0) and D = N / rho_r = S_v / N (degree 1).
     const double n2 = total * total, n3 = n2 * total, n4 = n3 * total;
-    std::vector<double> tr_n(cs), tr_nn(cs * cs), d_n(cs), d_nn(cs * cs);
+    std::vector<double> tr_n(cs), tr_nn(second ? cs * cs : 0), d_n(cs), d_nn(second ? cs * cs : 0);
     for (size_t j = 0; j < cs; ++j) {
         tr_n[j] = st.s_n[j] / n2 - 2 * st.s / n3;
         d_n[j] = sv.s_n[j] / total - sv.s / n2;
-        for (size_t m = 0; m < cs; ++m) {
+        for (size_t m = 0; second && m < cs; ++m) {
             tr_nn[j * cs + m] = st.s_nn[j * cs + m] / n2 - 2 * (st.s_n[j] + st.s_n[m]) / n3 + 6 * st.s / n4;
             d_nn[j * cs + m] = sv.s_nn[j * cs + m] / total - (sv.s_n[j] + sv.s_n[m]) / n2 + 2 * sv.s / n3;
         }
@@ -402,7 +406,7 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
 
     // G(delta, tau, n) = sum_s W_s(n) a_s(delta, tau): W = n_k, or F n_k n_l / N.
     double g = 0, g_d = 0, g_t = 0, g_dd = 0, g_tt = 0, g_dt = 0;
-    std::vector<double> g_n(cs, 0), g_dn(cs, 0), g_tn(cs, 0), g_nn(cs * cs, 0);
+    std::vector<double> g_n(cs, 0), g_dn(cs, 0), g_tn(cs, 0), g_nn(second ? cs * cs : 0, 0);
     std::vector<double> w_n(cs);
     for (size_t s = 0; s < sources_.size(); ++s) {
         const Source& src = sources_[s];
@@ -421,7 +425,7 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
             w_n[k] += src.f * n[l] / total;
             w_n[l] += src.f * n[k] / total;
             // The pair weight's Hessian.
-            for (size_t j = 0; j < cs; ++j)
+            for (size_t j = 0; second && j < cs; ++j)
                 for (size_t m = 0; m < cs; ++m) {
                     double h = 2 * nkl / n3;
                     if (j == k) h -= n[l] / n2;
@@ -458,7 +462,7 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
     f.f_n.resize(cs);
     f.f_tn.resize(cs);
     f.f_vn.resize(cs);
-    f.f_nn.resize(cs * cs);
+    if (second) f.f_nn.resize(cs * cs);
     std::vector<double> delta_n(cs), tau_n(cs);
     for (size_t j = 0; j < cs; ++j) {
         delta_n[j] = d_n[j] / v;
@@ -469,7 +473,7 @@ ResidualHelmholtz Mixture::residual_tvn(double t, double v, std::span<const doub
         f.f_tn[j] = g_tt * tau_t * tau_n[j] + g_dt * delta_n[j] * tau_t + g_t * (-tr_n[j] / (t * t)) + g_tn[j] * tau_t;
         f.f_vn[j] =
             g_dd * delta_v * delta_n[j] + g_dt * delta_v * tau_n[j] + g_d * (-d_n[j] / (v * v)) + g_dn[j] * delta_v;
-        for (size_t m = 0; m < cs; ++m) {
+        for (size_t m = 0; second && m < cs; ++m) {
             f.f_nn[j * cs + m] = g_dd * delta_n[j] * delta_n[m] +
                                  g_dt * (delta_n[j] * tau_n[m] + tau_n[j] * delta_n[m]) + g_tt * tau_n[j] * tau_n[m] +
                                  g_d * d_nn[j * cs + m] / v + g_t * tr_nn[j * cs + m] / t + g_dn[j] * delta_n[m] +

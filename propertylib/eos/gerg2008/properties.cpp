@@ -40,14 +40,16 @@ StateProperties Mixture::properties(const Isotherm& iso, double rho, std::span<c
     return s;
 }
 
-std::optional<Fugacity> Mixture::fugacity(double t, double p, std::span<const double> x, Root root) const {
+std::optional<Fugacity> Mixture::fugacity(double t, double p, std::span<const double> x, Root root,
+                                          InAmounts order) const {
     const std::optional<double> rho = density(t, p, x, root);
     if (!rho) return std::nullopt;
     const size_t c = fluids_.size();
     double total = 0;
     for (double xk : x) total += xk;
     const double v = total / *rho;
-    const ResidualHelmholtz f = residual_tvn(t, v, x);
+    const bool second = order == InAmounts::second;
+    const ResidualHelmholtz f = residual_tvn(t, v, x, order);
     const double rt = kGasConstant * t;
     const double pressure = total * rt / v - rt * f.f_v;
     const double z = pressure * v / (total * rt);
@@ -58,7 +60,7 @@ std::optional<Fugacity> Mixture::fugacity(double t, double p, std::span<const do
     out.ln_phi.resize(c);
     out.d_t.resize(c);
     out.d_p.resize(c);
-    out.d_n.resize(c * c);
+    if (second) out.d_n.resize(c * c);
     std::vector<double> dp_dn(c);
     for (size_t k = 0; k < c; ++k) dp_dn[k] = -rt * f.f_vn[k] + rt / v;
     for (size_t k = 0; k < c; ++k) {
@@ -66,7 +68,7 @@ std::optional<Fugacity> Mixture::fugacity(double t, double p, std::span<const do
         out.ln_phi[k] = f.f_n[k] - math::log(z);
         out.d_t[k] = f.f_tn[k] + 1 / t - partial_volume * dp_dt / rt;
         out.d_p[k] = partial_volume / rt - 1 / pressure;
-        for (size_t m = 0; m < c; ++m)
+        for (size_t m = 0; second && m < c; ++m)
             out.d_n[k * c + m] = f.f_nn[k * c + m] + 1 / total + dp_dn[k] * dp_dn[m] / (rt * dp_dv);
     }
     return out;
