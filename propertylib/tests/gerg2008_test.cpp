@@ -372,7 +372,11 @@ TEST(Gerg2008, RefusesBadMixtures) {
     const Mixture m(pair);
     const double one[] = {1};
     EXPECT_THROW(m.residual(300, 1, one), std::invalid_argument);
+    EXPECT_THROW(m.molar_mass(one), std::invalid_argument);
+    EXPECT_THROW(m.ideal(300, 1, one), std::invalid_argument);
+    EXPECT_THROW(m.residual_tvn(300, 1, one), std::invalid_argument);
     const double x[] = {0.5, 0.5};
+    EXPECT_THROW(m.residual_tvn(300, -1, x), std::invalid_argument);
     EXPECT_FALSE(m.density(300, -1, x, Root::vapour));
     EXPECT_FALSE(m.density(NAN, 100, x, Root::vapour));
 }

@@ -7,7 +7,8 @@
 //
 // Units are the equation's own: T in K, density in mol/dm3 (= kmol/m3),
 // pressure in kPa, energies in J/mol (= kJ/kmol), volume in dm3 for amounts in
-// mol. The ideal gas has h = 0 and s = 0 at 298.15 K and 101.325 kPa, the
+// mol. A composition x holds the mole fractions of the mixture's fluids, in
+// its order, summing to 1. The ideal gas has h = 0 and s = 0 at 298.15 K and 101.325 kPa, the
 // reference state of AGA 8 Part 2 and ISO 20765-2.
 #pragma once
 
@@ -49,8 +50,8 @@ struct StateProperties {
 };
 
 // ln phi at T and P with its derivatives: at constant P and n (1/K), at
-// constant T and n (1/kPa), and in the mole numbers at constant T and P
-// (row by row, for a total of 1 mol).
+// constant T and n (1/kPa), and d ln phi_k / dn_m at constant T and P for 1
+// mol in total (row k by row).
 struct Fugacity {
     double density;  // mol/dm3, of the root found
     std::vector<double> ln_phi, d_t, d_p, d_n;
@@ -79,6 +80,7 @@ public:
     // ideal part's are in (rho, T): a, rho a_rho, T a_T, rho^2 a_rhorho,
     // T^2 a_TT, rho T a_rhoT.
     Derivatives residual(double t, double rho, std::span<const double> x) const;
+    Derivatives ideal(double t, double rho, std::span<const double> x) const;
 
     // What alpha_r keeps at one T and x: the reducing values and each term's
     // coefficient with its power of tau, for evaluations along an isotherm.
@@ -88,7 +90,6 @@ public:
     };
     Isotherm isotherm(double t, std::span<const double> x) const;
     Derivatives residual(const Isotherm& isotherm, double rho) const;
-    Derivatives ideal(double t, double rho, std::span<const double> x) const;
 
     double pressure(double t, double rho, std::span<const double> x) const;
 

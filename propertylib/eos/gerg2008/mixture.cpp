@@ -162,6 +162,7 @@ Mixture::Mixture(std::span<const int> fluid_indices) : fluids_(fluid_indices.beg
 }
 
 double Mixture::molar_mass(std::span<const double> x) const {
+    check_composition(x);
     double m = 0;
     for (int k = 0; k < size(); ++k)
         m += x[static_cast<size_t>(k)] * fluids()[static_cast<size_t>(fluid(k))].molar_mass;
