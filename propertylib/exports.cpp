@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/platform.h"
 #include "propertylib/api.h"
 #include "propertylib/constants.h"
 #include "propertylib/ranges.h"
@@ -140,6 +141,7 @@ THL_IMPLEMENTED(DCOL);
 enum class Rule {
     any,
     flashed_stream,        // the stream whose result the export replaces: a refusal drops the old one
+    outlet_stream,         // the stream a process leaves its outlet in: any failure drops its result
     temperature,           // K
     temperature_estimate,  // a temperature, or 0 or less for the default
     pressure_estimate,     // a pressure, or 0 or less for the default
@@ -150,12 +152,15 @@ enum class Rule {
     interaction,           // k_ij
     interaction_units,     // k_ij in units of 1e-4
     finite,                // an enthalpy, an entropy, a value to convert
+    enthalpy_base,         // kJ/kmol, at most kMaxEnthalpyBase either way
+    entropy_base,          // kJ/(kmol K), at most kMaxEntropyBase either way
     count,                 // 0 or more
     composition,           // input: the stream's nc mole amounts
     scalar_out,            // output: one double
     vector_out,            // output: kMaxComponents doubles, the first nc written
     rows_out,              // output: nc row pointers to nc doubles each
     points_out,            // output: min(maxpt, kMaxLinePoints) doubles, maxpt being the last parameter
+    file_name,             // a text passed on in the ANSI code page, as given
 };
 using enum Rule;
 
@@ -283,26 +288,30 @@ THL_PARAMETERS(HTFORM, {"stream"}, {"p", pressure}, {"method"});
 
 // critical points
 
-THL_PARAMETERS(setHB, {"mod"}, {"t", temperature}, {"val", finite, Quantity::molar_enthalpy});
-THL_PARAMETERS(setSB, {"mod"}, {"t", temperature}, {"val", finite, Quantity::molar_entropy});
+THL_PARAMETERS(setHB, {"mod"}, {"t", temperature}, {"val", enthalpy_base, Quantity::molar_enthalpy});
+THL_PARAMETERS(setSB, {"mod"}, {"t", temperature}, {"val", entropy_base, Quantity::molar_entropy});
 
 THL_PARAMETERS(UMCR, {"value", finite}, {"UM"}, {"sel"});
 THL_PARAMETERS(UMCS, {"value", finite}, {"UM"}, {"sel"});
 THL_PARAMETERS(UMAU, {"a", finite}, {"b", finite}, {"name"}, {"UM"});
 
-THL_PARAMETERS(ISPF, {"stream", flashed_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
-THL_PARAMETERS(PSPF, {"stream", flashed_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
-THL_PARAMETERS(MixF, {"stream1"}, {"stream2"}, {"stream3", flashed_stream}, {"pout", pressure},
+THL_PARAMETERS(ISPF, {"stream", outlet_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
+THL_PARAMETERS(PSPF, {"stream", outlet_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
+THL_PARAMETERS(MixF, {"stream1"}, {"stream2"}, {"stream3", outlet_stream}, {"pout", pressure},
                {"et", temperature_estimate});
-THL_PARAMETERS(Divi, {"stream1"}, {"stream2"}, {"wdiv", fraction});
-THL_PARAMETERS(PIPE, {"stream", flashed_stream}, {"model"}, {"diam", finite}, {"rough", finite}, {"length", finite},
+THL_PARAMETERS(Divi, {"stream1"}, {"stream2", outlet_stream}, {"wdiv", fraction});
+THL_PARAMETERS(PSep, {"stream1"}, {"stream2", outlet_stream}, {"phase"});
+THL_PARAMETERS(GSep, {"stream"}, {"strgas", outlet_stream});
+THL_PARAMETERS(LSep, {"stream"}, {"strliq", outlet_stream});
+// PIPE checks the ranges of the pipe's dimensions, which depend on each other.
+THL_PARAMETERS(PIPE, {"stream", outlet_stream}, {"model"}, {"diam", finite}, {"rough", finite}, {"length", finite},
                {"dht", finite}, {"dheat", finite});
 THL_PARAMETERS(putT, {"stream"}, {"t", temperature});
 THL_PARAMETERS(putP, {"stream"}, {"p", pressure});
 THL_PARAMETERS(putW, {"stream"}, {"phase"}, {"compnr"}, {"w", amount});
 THL_PARAMETERS(putPf, {"stream"}, {"phase"}, {"fraction", fraction});
-THL_PARAMETERS(AFSave, {"filename"});
-THL_PARAMETERS(AFOpen, {"filename"});
+THL_PARAMETERS(AFSave, {"filename", file_name});
+THL_PARAMETERS(AFOpen, {"filename", file_name});
 // The column's buffers are in the reference units; DCOL itself checks them
 // and fills the temperatures with NaN on a failure.
 THL_PARAMETERS(DCOL, {"control0"}, {"nstages"}, {"control2"}, {"stage0"}, {"stage1"}, {"stage2"}, {"stage3"},
@@ -373,20 +382,7 @@ struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Six significant digits with a short exponent: 1e-300, 1e9, 2.5e-5.
-std::string number(double v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    std::string s = text;
-    const size_t e = s.find('e');
-    if (e == std::string::npos) return s;
-    std::string exponent = s.substr(e + 1);
-    const bool negative = exponent[0] == '-';
-    exponent.erase(0, exponent.find_first_not_of("+-0"));
-    return s.substr(0, e) + (negative ? "e-" : "e") + exponent;
-}
+using units::number;
 
 bool is_amount(double v) { return v >= 0 && std::isfinite(v); }
 
@@ -416,45 +412,59 @@ struct CallSite {
     [[noreturn]] void refuse(const Parameter& par, const std::string& value, const std::string& range) const {
         throw Refused(std::string(exp) + ": " + par.name + " = " + value + " is out of range (" + range + ")");
     }
-    void within(const Parameter& par, double v, double lo, double hi, const char* unit = "") const {
-        if (!(v >= lo && v <= hi)) refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
+    // A value v or a range of the parameter's quantity, given in its
+    // reference unit, is shown in the unit the worksheet selected.
+    [[noreturn]] void refuse_value(const Parameter& par, double v, const std::string& range) const {
+        refuse(par, units::shown(par.quantity, v), range);
     }
-    void amount(const std::string& name, double v) const {
-        if (!is_amount(v)) refuse({name.c_str()}, number(v), "finite, 0 or more");
+    // `unit` names the fixed unit of a parameter of no selectable quantity;
+    // one of a quantity always shows the selected unit.
+    void within(const Parameter& par, double v, double lo, double hi, const char* unit = "") const {
+        if (v >= lo && v <= hi) return;
+        if (par.quantity != Quantity::none) refuse_value(par, v, units::shown_range(par.quantity, lo, hi));
+        refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
+    }
+    void amount(const Parameter& par, double v) const {
+        if (!is_amount(v)) refuse_value(par, v, "finite, 0 or more");
     }
 };
 
 void check(const CallSite& c, const Parameter& par, double v) {
     switch (par.rule) {
         case temperature:
-            return c.within(par, v, kMinTemperature, kMaxTemperature, " K");
+            return c.within(par, v, kMinTemperature, kMaxTemperature);
         case temperature_estimate:
             if (v <= 0) return;  // the default estimate
             if (!(v >= kMinTemperature && v <= kMaxTemperature))
-                c.refuse(par, number(v) + " K",
-                         number(kMinTemperature) + " to " + number(kMaxTemperature) + " K, or 0 or less for 300 K");
+                c.refuse_value(par, v,
+                               units::shown_range(par.quantity, kMinTemperature, kMaxTemperature) +
+                                   ", or 0 or less for " + units::shown(par.quantity, 300));
             return;
         case pressure:
-            return c.within(par, v, kMinPressure, kMaxPressure, " Pa");
+            return c.within(par, v, kMinPressure, kMaxPressure);
         case pressure_estimate:
             if (v <= 0) return;  // the default estimate
             if (!(v >= kMinPressure && v <= kMaxPressure))
-                c.refuse(par, number(v) + " Pa",
-                         number(kMinPressure) + " to " + number(kMaxPressure) + " Pa, or 0 or less for the default");
+                c.refuse_value(
+                    par, v,
+                    units::shown_range(par.quantity, kMinPressure, kMaxPressure) + ", or 0 or less for the default");
             return;
         case volume:
-            if (!(v > 0 && std::isfinite(v))) c.refuse(par, number(v) + " m3/kmol", "finite, above 0 m3/kmol");
+            if (!(v > 0 && std::isfinite(v))) c.refuse_value(par, v, "finite, above " + units::shown(par.quantity, 0));
             return;
         case fraction:
             return c.within(par, v, 0, 1);
         case interaction:
             return c.within(par, v, -kMaxInteraction, kMaxInteraction);
         case amount:
-            if (!is_amount(v)) c.amount(par.name, v);
-            return;
+            return c.amount(par, v);
         case finite:
-            if (!std::isfinite(v)) c.refuse(par, number(v), "finite numbers");
+            if (!std::isfinite(v)) c.refuse_value(par, v, "finite numbers");
             return;
+        case enthalpy_base:
+            return c.within(par, v, -kMaxEnthalpyBase, kMaxEnthalpyBase, " kJ/kmol");
+        case entropy_base:
+            return c.within(par, v, -kMaxEntropyBase, kMaxEntropyBase, " kJ/(kmol K)");
         default:
             return;
     }
@@ -474,7 +484,10 @@ void check(const CallSite& c, const Parameter& par, T* v) {
         if (par.rule == composition) {
             const int nc = c.components();
             for (int i = 0; i < nc; ++i)
-                if (!is_amount(v[i])) c.amount(std::string(par.name) + "(" + std::to_string(i + 1) + ")", v[i]);
+                if (!is_amount(v[i])) {
+                    const std::string element = std::string(par.name) + "(" + std::to_string(i + 1) + ")";
+                    c.amount({element.c_str()}, v[i]);
+                }
         }
     } else if constexpr (std::is_same_v<T, double*>) {
         const int nc = par.rule == rows_out ? c.components() : 0;
@@ -512,8 +525,10 @@ void require_finite(const CallSite& c, const Parameter& par, T v) {
 template <typename T>
 void fill_outputs(const CallSite& c, const Parameter& par, T v) noexcept {
     if constexpr (std::is_same_v<T, int>) {
-        // As a failed flash does: refused arguments leave no result from before.
-        if (par.rule == flashed_stream && !c.called) api::drop_result(v);
+        // As a failed flash does: refused arguments leave no result from before;
+        // a process's outlet keeps none after any failure, neither the inlet's
+        // nor a state part of the way.
+        if ((par.rule == flashed_stream && !c.called) || par.rule == outlet_stream) api::drop_result(v);
     } else if constexpr (std::is_same_v<T, double**>) {
         if (v && par.rule == rows_out) {
             const int nc = c.components();
@@ -554,27 +569,44 @@ CallSite call_site(const char* name, A... args) {
 
 // Arguments of a quantity come in its selected unit; the functions work in
 // the reference units. An estimate of 0 or less keeps its meaning (the
-// default) in every unit.
+// default) in every unit. Texts come in the ANSI code page of the calling
+// thread, as the bridge passes them, and the functions keep UTF-8 (archives
+// are UTF-8 in every build); `text` holds the converted copy for the call.
 template <typename T>
-T to_reference(const Parameter& par, T v) {
+T to_reference(const Parameter& par, T v, std::string& text) {
     if constexpr (std::is_same_v<T, double>) {
         if (par.quantity == Quantity::none) return v;
         if ((par.rule == temperature_estimate || par.rule == pressure_estimate) && v <= 0) return v;
         return units::to_reference(par.quantity, v);
+    } else if constexpr (std::is_same_v<T, char*>) {
+        if (!v || par.rule == file_name) return v;  // a null pointer is refused by check()
+        text = platform::AnsiToUtf8(v, platform::CodePage::Thread);
+        return text.data();
     } else {
         return v;
     }
 }
 
 template <Id id, typename... A>
-std::tuple<A...> in_reference_units(A... args) {
+std::tuple<A...> in_reference_units(std::array<std::string, sizeof...(A)>& texts, A... args) {
     constexpr auto& pars = parameters<id>;
     if constexpr (pars.size() == 0) {
         return {args...};
     } else {
-        return [&]<size_t... I>(std::index_sequence<I...>) { return std::tuple<A...>{to_reference(pars[I], args)...}; }
+        return [&]<size_t... I>(std::index_sequence<I...>) {
+            return std::tuple<A...>{to_reference(pars[I], args, texts[I])...};
+        }
         (std::index_sequence_for<A...>{});
     }
+}
+
+// A text result in the caller's ANSI code page, characters it lacks in their
+// nearest ASCII form; it stays valid until the export's next call.
+template <Id id>
+char* in_ansi_code_page(const char* utf8) {
+    static std::string shown;
+    shown = platform::Utf8ToAnsi(utf8 ? utf8 : "", platform::CodePage::Thread);
+    return shown.data();
 }
 
 // After a success: the written outputs of a quantity into its selected unit.
@@ -600,7 +632,8 @@ R call(const char* name, A... args) noexcept {
         static_assert(std::is_same_v<decltype(function), R (*const)(A...)>, "signature differs from the contract");
         CallSite c = call_site(name, args...);
         try {
-            const std::tuple<A...> in = in_reference_units<id>(args...);
+            std::array<std::string, sizeof...(A)> texts;
+            const std::tuple<A...> in = in_reference_units<id>(texts, args...);
             std::apply(
                 [&c](auto... v) {
                     for_each_parameter<id>([&c](const Parameter& par, auto x) { check(c, par, x); }, v...);
@@ -619,6 +652,7 @@ R call(const char* name, A... args) noexcept {
                 for_each_parameter<id>([&c](const Parameter& par, auto v) { outputs_in_selected_units(c, par, v); },
                                        args...);
                 if constexpr (std::is_same_v<R, double>) result = units::from_reference(result_quantity<id>, result);
+                if constexpr (std::is_same_v<R, char*>) result = in_ansi_code_page<id>(result);
                 return result;
             }
         } catch (const std::exception& e) {

@@ -140,10 +140,10 @@ TEST(Exports, InputsOutsideTheirRangesAreRefusedWithTheRange) {
         {"EStrH: p = -inf Pa is out of range (0.001 to 1e9 Pa)", [] { return EStrH(ranged, 300, -inf); }},
         {"EStrPf: t = 3000.5 K is out of range (50 to 3000 K)", [] { return EStrPf(ranged, 1, 3000.5, 1e5); }},
         {"HPF: p = 2e9 Pa is out of range (0.001 to 1e9 Pa)", [] { return HPF(ranged, 2e9, 0, 0); }},
-        {"HPF: h = inf is out of range (finite numbers)", [] { return HPF(ranged, 1e5, inf, 0); }},
+        {"HPF: h = inf kJ/kmol is out of range (finite numbers)", [] { return HPF(ranged, 1e5, inf, 0); }},
         {"HPF: et = 1e6 K is out of range (50 to 3000 K, or 0 or less for 300 K)",
          [] { return HPF(ranged, 1e5, 0, 1e6); }},
-        {"SPF: s = nan is out of range (finite numbers)", [] { return SPF(ranged, 1e5, nan, 0); }},
+        {"SPF: s = nan kJ/(kmol K) is out of range (finite numbers)", [] { return SPF(ranged, 1e5, nan, 0); }},
         {"PfPF: pf = 1.5 is out of range (0 to 1)", [] { return PfPF(ranged, 1e5, 1.5, 1, 1); }},
         {"PfTF: t = 20 K is out of range (50 to 3000 K)", [] { return PfTF(ranged, 20, 0, 1, 1); }},
         {"LfPF: lf = -0.1 is out of range (0 to 1)", [] { return LfPF(ranged, 1e5, -0.1); }},
@@ -155,7 +155,7 @@ TEST(Exports, InputsOutsideTheirRangesAreRefusedWithTheRange) {
         {"CompLD: t = 0 K is out of range (50 to 3000 K)", [] { return CompLD(1, 0); }},
         {"putZ: Zi = -1 is out of range (finite, 0 or more)", [] { return double(putZ(ranged, 1, -1)); }},
         {"putZ: Zi = inf is out of range (finite, 0 or more)", [] { return double(putZ(ranged, 1, inf)); }},
-        {"setWm: W = nan is out of range (finite, 0 or more)", [] { return double(setWm(ranged, nan)); }},
+        {"setWm: W = nan kmol/h is out of range (finite, 0 or more)", [] { return double(setWm(ranged, nan)); }},
         {"putKji: Kji = 20000 is out of range (-10000 to 10000)", [] { return double(putKji(ranged, 102, 20000)); }},
         {"putBIP: Kji = -1.5 is out of range (-1 to 1)", [] { return double(putBIP(ranged, 102, 0, -1.5)); }},
         {"StrFv: t = 10 K is out of range (50 to 3000 K)", [] { return double(StrFv(ranged, 1, 10, 1e5, w, out)); }},
@@ -314,6 +314,40 @@ TEST(Exports, ResettingTheFlagClearsTheMessage) {
         EXPECT_GE(getCNr(1), 0);  // a success leaves it empty
         EXPECT_EQ(message(), "");
     }
+}
+
+// The library's texts reach the caller in its ANSI code page, those it writes
+// itself and those it was given alike; a character the page lacks comes in
+// its nearest ASCII form. CALVEX_EXPECT_CODEPAGE names the page.
+TEST(Exports, MessagesInTheCodePage) {
+    const std::string page = expected_code_page();
+    struct Expected {
+        const char* page;
+        std::string jaeger;     // "Jäger" of the solid CO2 equation's name
+        std::string unit_name;  // a name in the page's bytes: "ж" or "é"
+    };
+    const Expected table[] = {
+        {"UTF-8", "J\xc3\xa4ger", "\xd0\xb6"},
+        {"1252", "J\xe4ger", "\xe9"},
+        {"1251", "Jager", "\xe6"},
+    };
+    const Expected* expected = nullptr;
+    for (const Expected& e : table)
+        if (page == e.page) expected = &e;
+    if (!expected) GTEST_SKIP() << "CALVEX_EXPECT_CODEPAGE names no known page";
+
+    setErrFlag(0);
+    EXPECT_TRUE(std::isnan(CompSD(17, 250)));
+    EXPECT_NE(message().find("of solid carbon dioxide (" + expected->jaeger + " and Span 2012), 100 to"),
+              std::string::npos)
+        << message();
+    std::string name = expected->unit_name;
+    ASSERT_GT(UMAU(2, 0, name.data(), 1), 0) << message();
+    EXPECT_EQ(UMAU(3, 0, name.data(), 1), -1);
+    EXPECT_EQ(message(), "UMAU: temperature already has a unit \"" + name + "\"");
+    EXPECT_EQ(std::string(getUMS(1, getUMN(1) - 1)), name);
+    UMRAU(1);
+    setErrFlag(0);
 }
 
 }  // namespace
