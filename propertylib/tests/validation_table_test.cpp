@@ -109,6 +109,9 @@ const Row rows[] = {
 #define VALIDATION_ROW_MIXTURE(property, mixture, t, reference, goal, source, ...) \
     Row{Property::property, #property, 0, 0, kNone, t, kNone, reference, goal, source, false, &mixture, #mixture} \
     VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_ROW_MIXTURE_TP(property, mixture, t, p, reference, goal, source, ...) \
+    Row{Property::property, #property, 0, 0, kNone, t, p, reference, goal, source, false, &mixture, #mixture} \
+    VALIDATION_KNOWN(__VA_ARGS__),
 #define VALIDATION_ROW_FREEZING(code, code_b, x, p, reference, goal, source, ...) \
     Row{Property::t_freeze, "t_freeze", code, code_b, x, kNone, p, reference, goal, source, true} \
     VALIDATION_KNOWN(__VA_ARGS__),
@@ -133,6 +136,7 @@ const Row rows[] = {
 #undef VALIDATION_ROW_SOLUBILITY
 #undef VALIDATION_ROW
 #undef VALIDATION_ROW_MIXTURE
+#undef VALIDATION_ROW_MIXTURE_TP
 #undef VALIDATION_ROW_MODEL
 #undef VALIDATION_ROW_FREEZING
 #undef VALIDATION_ROW_TP
@@ -188,7 +192,9 @@ double freezing_temperature(const Row& row) {
 // The row's pure component, or its binary at x, in the row's model (model 1
 // when it names none).
 void define_row(const Row& row) {
-    if (row.code_b == 0)
+    if (row.mixture)
+        define(kStream, *row.mixture);
+    else if (row.code_b == 0)
         define(kStream, {{row.code}, {1.0}});
     else
         define(kStream, {{row.code, row.code_b}, {row.x, 1 - row.x}});
