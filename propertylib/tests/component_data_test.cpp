@@ -126,7 +126,7 @@ TEST(ComponentData, EveryComponentHasItsConstants) {
         EXPECT_TRUE(std::isfinite(CompHf(code)) && std::isfinite(CompGf(code)) && std::isfinite(CompSf(code)));
         EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
     }
-    expect_failure(CompDm(55), "component code 55 is not in the table");
+    expect_failure(CompDm(59), "component code 59 is not in the table");
     expect_failure(CompSf(-1), "component code -1 is not in the table");
 }
 

@@ -82,7 +82,7 @@ TEST(Components, LaterRowsHaveTheirSourcesValues) {
         EXPECT_NEAR(cp / c.cp298, 1, 0.01);
         EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
     }
-    EXPECT_EQ(getFCNr(), 54);
+    EXPECT_EQ(getFCNr(), 58);
 }
 
 // Saturation pressure of the model at the table's normal boiling point.
