@@ -228,7 +228,8 @@ double PengRobinson::log_term(const PhaseState& s) const {
 // With the translation, H shifts by -P (c - T c') and S by P c': RT (z - 1)
 // with the translated z carries -P c.
 double PengRobinson::enthalpy_departure(const PhaseState& s) const {
-    const double h = kGasConstant * s.t * (s.z - 1) + (s.t * s.da - s.a) / (constants_->delta_difference * s.b) * log_term(s);
+    const double h =
+        kGasConstant * s.t * (s.z - 1) + (s.t * s.da - s.a) / (constants_->delta_difference * s.b) * log_term(s);
     return s.dc == 0 ? h : h + s.t * s.p * s.dc;
 }
 
