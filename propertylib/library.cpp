@@ -8,6 +8,7 @@
 #include "propertylib/api.h"
 #include "propertylib/models/selected.h"
 #include "propertylib/streams.h"
+#include "propertylib/units/quantities.h"
 #include "propertylib/vectors.h"
 
 namespace thl::api {
@@ -342,7 +343,8 @@ double CompNb(int code) { return component(code).tb; }
 double CompVP(int code, double t) {
     const Component& c = component(code);
     const double p = PengRobinson::saturation_pressure(c, t);
-    if (std::isnan(p)) fail(std::string(c.name) + " has no saturation pressure at T = " + str(t) + " K");
+    if (std::isnan(p))
+        fail(std::string(c.name) + " has no saturation pressure at T = " + units::shown(Quantity::temperature, t));
     return p;
 }
 
@@ -354,7 +356,8 @@ namespace {
 // Saturated vapour and liquid of a pure component at t.
 PureSaturation saturated(const Component& c, double t) {
     PureSaturation sat = pure_saturation(c, t);
-    if (std::isnan(sat.p)) fail(std::string(c.name) + " has no saturation pressure at T = " + str(t) + " K");
+    if (std::isnan(sat.p))
+        fail(std::string(c.name) + " has no saturation pressure at T = " + units::shown(Quantity::temperature, t));
     return sat;
 }
 
