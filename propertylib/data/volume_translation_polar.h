@@ -8,7 +8,8 @@
 // Each row is a least-squares fit, made here over 31 temperatures evenly
 // spaced on the range, of v_PR,sat(T) - v_ref,sat(T): v_PR,sat the saturated
 // liquid of Peng-Robinson (1976) with the Peneloux translation and the
-// component's alpha (Twu for all six), v_ref,sat from
+// component's alpha (Twu for all six, ethanol's as fitted in twu_alpha.h),
+// v_ref,sat from
 // - water: the saturated-liquid density of W. Wagner, A. Pruss, J. Phys.
 //   Chem. Ref. Data 31 (2002) 387, eq. (2.6), 273.15-573.15 K (within 0.43 %
 //   of it over the range after the fit);
@@ -37,7 +38,7 @@ inline constexpr PolarTranslation polar_translation[] = {
     {55, 260,    575,    {-5.25061e-06, 6.6572e-08,  -2.30018e-10, 2.4078e-13}},   // ethylene glycol
     {56, 263,    595,    {-8.96102e-06, 1.12166e-07, -3.85703e-10, 4.01723e-13}},  // diethylene glycol
     {57, 266,    615,    {-2.04175e-05, 1.34165e-07, -4.54943e-10, 4.47459e-13}},  // triethylene glycol
-    {58, 200,    410,    {-1.08162e-05, 1.00262e-07, -4.62265e-10, 6.33584e-13}},  // ethanol
+    {58, 200,    410,    {-1.09539e-05, 1.00921e-07, -4.66185e-10, 6.43553e-13}},  // ethanol
 };
 // clang-format on
 

@@ -28,6 +28,10 @@ double default_thermal_conductivity(const PengRobinson& eos, const double* x, co
 double water_viscosity(double t, double rho);
 double water_thermal_conductivity(double t, double rho);
 
+// The dilute-gas (zero-density) limits of a pure component at t: Chung et
+// al.'s, and the defaults, which take water's from IAPWS (at zero density).
+double default_dilute_gas_viscosity(const Component& c, double t);
+double default_dilute_gas_thermal_conductivity(const Component& c, double t);
 // The dilute-gas (zero-density) limits of a pure component at t.
 double dilute_gas_viscosity(const Component& c, double t);
 double dilute_gas_thermal_conductivity(const Component& c, double t);

@@ -125,6 +125,16 @@ double water_thermal_conductivity(double t, double rho) {
     return kConductivity * lambda0 * math::exp(dr * sum);
 }
 
+double default_dilute_gas_viscosity(const Component& c, double t) {
+    if (c.code == kWater && t >= kWaterTMin && t <= kWaterTMax) return water_viscosity(t, 0);
+    return dilute_gas_viscosity(c, t);
+}
+
+double default_dilute_gas_thermal_conductivity(const Component& c, double t) {
+    if (c.code == kWater && t >= kWaterTMin && t <= kWaterTMax) return water_thermal_conductivity(t, 0);
+    return dilute_gas_thermal_conductivity(c, t);
+}
+
 double default_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s) {
     const PolarPart part = polar_part(eos, x, s, true);
     if (part.weight == 0) return friction_theory_viscosity(eos, x, s);
