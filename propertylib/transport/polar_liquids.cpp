@@ -16,6 +16,7 @@
 // or less of them the cubic's models, continuously in between.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "propertylib/data/polar_liquid_transport.h"
@@ -89,40 +90,37 @@ PolarPart polar_part(const PengRobinson& eos, const double* x, const PhaseState&
     return part;
 }
 
+// Both releases' form, in reduced T and rho: unit times the zero-density
+// term scale sqrt(T) / sum_k a_k / T^k times exp(rho sum_ij h_ij (1/T - 1)^i (rho - 1)^j).
+template <size_t K, size_t I, size_t J>
+double iapws_form(double t, double rho, double unit, double scale, const double (&dilute)[K],
+                  const double (&residual)[I][J]) {
+    using namespace data::iapws_transport;
+    const double tr = t / kTemperature, dr = rho / kDensity;
+    double sum0 = 0;
+    for (size_t k = K; k-- > 0;) sum0 = sum0 / tr + dilute[k];
+    const double u = 1 / tr - 1, r = dr - 1;
+    double sum = 0, ui = 1;
+    for (const auto& row : residual) {
+        double inner = 0;
+        for (size_t j = J; j-- > 0;) inner = inner * r + row[j];
+        sum += ui * inner;
+        ui *= u;
+    }
+    const double zero_density = scale * std::sqrt(tr) / sum0;
+    return unit * zero_density * math::exp(dr * sum);
+}
+
 }  // namespace
 
 double water_viscosity(double t, double rho) {
     using namespace data::iapws_transport;
-    const double tr = t / kTemperature, dr = rho / kDensity;
-    double dilute = 0;
-    for (int i = 3; i >= 0; --i) dilute = dilute / tr + viscosity_dilute[i];
-    const double mu0 = 100 * std::sqrt(tr) / dilute;
-    const double u = 1 / tr - 1, r = dr - 1;
-    double sum = 0, ui = 1;
-    for (const auto& row : viscosity_residual) {
-        double inner = 0;
-        for (int j = 6; j >= 0; --j) inner = inner * r + row[j];
-        sum += ui * inner;
-        ui *= u;
-    }
-    return kViscosity * mu0 * math::exp(dr * sum);
+    return iapws_form(t, rho, kViscosity, 100, viscosity_dilute, viscosity_residual);
 }
 
 double water_thermal_conductivity(double t, double rho) {
     using namespace data::iapws_transport;
-    const double tr = t / kTemperature, dr = rho / kDensity;
-    double dilute = 0;
-    for (int i = 4; i >= 0; --i) dilute = dilute / tr + conductivity_dilute[i];
-    const double lambda0 = std::sqrt(tr) / dilute;
-    const double u = 1 / tr - 1, r = dr - 1;
-    double sum = 0, ui = 1;
-    for (const auto& row : conductivity_residual) {
-        double inner = 0;
-        for (int j = 5; j >= 0; --j) inner = inner * r + row[j];
-        sum += ui * inner;
-        ui *= u;
-    }
-    return kConductivity * lambda0 * math::exp(dr * sum);
+    return iapws_form(t, rho, kConductivity, 1, conductivity_dilute, conductivity_residual);
 }
 
 double default_dilute_gas_viscosity(const Component& c, double t) {
