@@ -7,7 +7,7 @@
 // for every component listed there; water 1.855 and hydrogen sulfide 0.97, the
 // values that the reference equations of state carry (IAPWS-95; Lemmon and
 // Span 2006), as listed in the open-source pychemqt's fluid files. Nitrogen,
-// oxygen, argon, hydrogen and neon are 0 by symmetry. Ammonia and the
+// oxygen, argon, hydrogen, neon and helium are 0 by symmetry. Ammonia and the
 // glycols, absent from Poling et al.'s dipole table: the ChemSep v8.30
 // databank's values (see component_constants.h), converted.
 //
@@ -78,10 +78,11 @@ inline constexpr double dipole_moment_debye[] = {
     0,      // 52 1,3-butadiene
     0,      // 53 neon
     4.9e-30 / kDebye,  // 54 ammonia
-    8.04e-30 / kDebye,  // 55 ethylene glycol
-    8.41e-30 / kDebye,  // 56 diethylene glycol
-    9.97e-30 / kDebye,  // 57 triethylene glycol
-    1.7,    // 58 ethanol
+    0,      // 55 helium
+    8.04e-30 / kDebye,  // 56 ethylene glycol
+    8.41e-30 / kDebye,  // 57 diethylene glycol
+    9.97e-30 / kDebye,  // 58 triethylene glycol
+    1.7,    // 59 ethanol
 };
 // clang-format on
 

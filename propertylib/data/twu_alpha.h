@@ -28,10 +28,10 @@ inline constexpr TwuParameters twu_alpha[] = {
     {11, 0.537341, 0.798957907, 1.641583713},  // n-decane
     {19, 0.532354, 0.878018035, 1.491389211},  // water
     {20, 0.694911, 0.919907783, 1.704126896},  // methanol
-    {55, 1.348704, 0.999982609, 0.825907647},  // ethylene glycol
-    {56, 1.831502, 0.802760592, 0.645163271},  // diethylene glycol
-    {57, 0.255118, 0.806613717, 3.428841729},  // triethylene glycol
-    {58, 0.850762, 0.898027,    1.50249},      // ethanol: fitted here (see above)
+    {56, 1.348704, 0.999982609, 0.825907647},  // ethylene glycol
+    {57, 1.831502, 0.802760592, 0.645163271},  // diethylene glycol
+    {58, 0.255118, 0.806613717, 3.428841729},  // triethylene glycol
+    {59, 0.850762, 0.898027,    1.50249},      // ethanol: fitted here (see above)
 };
 // clang-format on
 
