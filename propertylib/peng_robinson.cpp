@@ -129,7 +129,7 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
     s.v = v - c;
     s.z = p * s.v / rt;
     s.largest_root = v == vmax;
-    s.kind = phase_kind_of_volume(v, b, k.critical_volume_over_b);
+    s.kind = phase_kind(pressure_derivatives(s), t_, pseudo_critical_temperature(nc_, comp_, x));
 
     if (lnphi) {
         const double l = log_ratio(v);
@@ -142,6 +142,29 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
         }
     }
     return s;
+}
+
+namespace {
+
+// (dP/dT)_v of the cubic in its own volume, without the translation.
+double cubic_dp_dt(const eos::CubicConstants& k, const PhaseState& s) {
+    const double v = s.v_eos, b = s.b, u = k.delta_sum, w = k.delta_product;
+    return kGasConstant / (v - b) - s.da / (v * v + u * b * v + w * b * b);
+}
+
+}  // namespace
+
+PressureDerivatives PengRobinson::pressure_derivatives(const PhaseState& s) const {
+    // P = RT/(v - b) - a/d, d = v^2 + u b v + w b^2, in the cubic's own volume.
+    const double v = s.v_eos, b = s.b, vb = v - b, u = constants_->delta_sum, w = constants_->delta_product;
+    const double d = v * v + u * b * v + w * b * b, dd = 2 * v + u * b;
+    PressureDerivatives p;
+    p.v = v;
+    p.dp_dv = dp_dv(s);
+    p.d2p_dv2 = 2 * kGasConstant * s.t / (vb * vb * vb) + 2 * s.a / (d * d) - 2 * s.a * dd * dd / (d * d * d);
+    p.dp_dt = cubic_dp_dt(*constants_, s);  // in the cubic's own volume, as the others
+    p.d2p_dvdt = -kGasConstant / (vb * vb) + s.da * dd / (d * d);
+    return p;
 }
 
 // Michelsen and Mollerup, "Thermodynamic Models: Fundamentals and
@@ -238,15 +261,6 @@ double PengRobinson::entropy_departure(const PhaseState& s) const {
                      s.da / (constants_->delta_difference * s.b) * log_term(s);
     return s.dc == 0 ? d : d + s.p * s.dc;
 }
-
-namespace {
-
-double cubic_dp_dt(const eos::CubicConstants& k, const PhaseState& s) {
-    const double v = s.v_eos, b = s.b, u = k.delta_sum, w = k.delta_product;
-    return kGasConstant / (v - b) - s.da / (v * v + u * b * v + w * b * b);
-}
-
-}  // namespace
 
 // With c(T), Cp gains T P c'' and (dP/dT)_v becomes that of v = v_eos - c(T);
 // Cv follows from Cp - Cv = -T (dP/dT)_v^2 / (dP/dv)_T.
@@ -351,7 +365,8 @@ double PengRobinson::saturation_pressure(const Component& c, double t, eos::Cubi
         const PhaseState sv = eos.evaluate(x, p, Root::vapour, &lv);
         if (!sv.three_roots) {
             // One root only: move P toward the region where both roots exist.
-            p *= sv.kind == PhaseKind::vapour ? 1.1 : 0.9;
+            // The single root is on the vapour branch beyond the critical volume.
+            p *= sv.v_eos > eos.constants().critical_volume_over_b * sv.b ? 1.1 : 0.9;
             continue;
         }
         const PhaseState sl = eos.evaluate(x, p, Root::liquid, &ll);
