@@ -2,6 +2,7 @@
 // win32.cpp and posix.cpp implement it; the build picks one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,8 +41,18 @@ void DeleteFileIfExists(const std::wstring& path);
 // written over. Throws on any failure, the temporary file removed.
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
+// Whether the two paths name one existing file, however they are written:
+// the same device and inode (volume and file index on Windows), so that a
+// hard link, a symbolic link or another spelling of a path is found too.
+// False when either cannot be examined.
+bool SameFile(const std::wstring& a, const std::wstring& b);
+
+// The width in characters of the terminal that standard output writes to,
+// or 0 when it is not a terminal.
+std::size_t TerminalColumns();
+
 // The whole content of a file, as it is. Throws when it cannot be read or is
-// larger than `maxBytes`.
+// larger than `maxBytes`, which is checked before anything is read.
 std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes = std::size_t(1) << 30);
 
 // Expands %NAME% references; a reference to an unset variable stays as written.
@@ -61,5 +72,13 @@ std::wstring ModulePathOf(const void* address);
 enum class CodePage { System, Thread };
 std::string EncodeAnsi(std::wstring_view text, CodePage page);
 std::wstring DecodeAnsi(std::string_view text, CodePage page);
+
+// A library that keeps its texts in UTF-8 converts them at its boundary.
+// Characters the code page lacks take their nearest ASCII form ("é" as "e",
+// "–" as "-", "ß" as "ss"), or "?" when none is near; invalid UTF-8 reads as
+// U+FFFD. Plain ASCII passes unchanged.
+std::string Utf8ToAnsi(std::string_view text, CodePage page);
+std::string AnsiToUtf8(std::string_view text, CodePage page);
+bool IsUtf8(std::string_view text);
 
 }  // namespace platform

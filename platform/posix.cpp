@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,6 +206,11 @@ std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes) {
     struct stat info {};
     if (fstat(file.get(), &info) != 0) throw FileError("cannot inspect", path, errno);
     if (S_ISDIR(info.st_mode)) throw FileError("cannot read", path, EISDIR);
+    const auto tooLarge = [&] {
+        return std::runtime_error("cannot read " + Narrow(path) + ": it is larger than the limit of " +
+                                  std::to_string(maxBytes) + " bytes");
+    };
+    if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw tooLarge();
     std::string bytes;
     char buffer[65536];
     while (true) {
@@ -214,9 +220,7 @@ std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes) {
             throw FileError("cannot read", path, errno);
         }
         if (n == 0) return bytes;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
-            throw std::runtime_error("cannot read " + Narrow(path) + ": it is larger than " + std::to_string(maxBytes) +
-                                     " bytes");
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) throw tooLarge();  // it grew
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -271,6 +275,19 @@ std::wstring DecodeAnsi(std::string_view text, CodePage) {
     if (Host::IsAscii(text)) return std::wstring(text.begin(), text.end());
     thread_local Converter converter;
     return Convert<std::wstring>(converter, "WCHAR_T", LocaleCodeset(), text, std::wstring(1, L'\xFFFD'), 1);
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    struct stat first {
+    }, second{};
+    if (stat(Host::ToUtf8(a).c_str(), &first) != 0 || stat(Host::ToUtf8(b).c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::size_t TerminalColumns() {
+    winsize size{};
+    if (isatty(STDOUT_FILENO) == 0 || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
 }
 
 }  // namespace platform

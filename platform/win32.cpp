@@ -174,6 +174,15 @@ std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes) {
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) throw FileError("cannot open", path, GetLastError());
+    const auto tooLarge = [&] {
+        return std::runtime_error("cannot read " + Host::ToUtf8(path) + ": it is larger than the limit of " +
+                                  std::to_string(maxBytes) + " bytes");
+    };
+    // Before reading: a 32-bit process would run out of address space first.
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 &&
+        static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+        throw tooLarge();
     std::string bytes;
     char buffer[65536];
     while (true) {
@@ -181,9 +190,7 @@ std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes) {
         if (!ReadFile(file.get(), buffer, sizeof buffer, &done, nullptr))
             throw FileError("cannot read", path, GetLastError());
         if (done == 0) return bytes;
-        if (bytes.size() + done > maxBytes)
-            throw std::runtime_error("cannot read " + Host::ToUtf8(path) + ": it is larger than " +
-                                     std::to_string(maxBytes) + " bytes");
+        if (bytes.size() + done > maxBytes) throw tooLarge();  // it grew
         bytes.append(buffer, done);
     }
 }
@@ -247,6 +254,38 @@ std::wstring DecodeAnsi(std::string_view text, CodePage page) {
     std::wstring out(static_cast<std::size_t>(needed), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), length, out.data(), needed);
     return out;
+}
+
+namespace {
+
+// The volume and index that identify an existing file; false when it cannot
+// be opened to ask.
+bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& identity) {
+    // No access asked beyond the attributes, and every sharing allowed, so
+    // that an open file (the worksheet being read) is examined too; folders
+    // need the backup-semantics flag.
+    HANDLE file =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, &identity) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+}  // namespace
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    BY_HANDLE_FILE_INFORMATION first{}, second{};
+    if (!FileIdentity(a, first) || !FileIdentity(b, second)) return false;
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::size_t TerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
+    return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
 }
 
 }  // namespace platform
