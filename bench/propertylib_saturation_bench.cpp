@@ -72,25 +72,11 @@ std::string Summary(const calvex_bench::PerCall& times) {
     if (pt == times.end()) return out + "| PT flash | not run | | |\n";
     std::snprintf(line, sizeof line, "| PT flash (setOp) | %.1f us | 1 | |\n", pt->second / 1000);
     out += line;
-    const struct {
-        const char* label;
-        const char* name;
-        const char* goal;
-    } rows[] = {{"Bubble T at 30 bar (PfPF, pf 0)", "BubbleT", "<= 3"},
-                {"Dew T at 30 bar (PfPF, pf 1)", "DewT", "<= 3"},
-                {"Dew P at 250 K (PfTF, pf 1)", "DewP", "<= 3"},
-                {"All critical points (StrCPnr)", "CriticalPoints", "<= 10"}};
-    for (const auto& row : rows) {
-        const auto found = times.find(row.name);
-        if (found == times.end()) {
-            std::snprintf(line, sizeof line, "| %s | not run | | %s |\n", row.label, row.goal);
-        } else {
-            std::snprintf(line, sizeof line, "| %s | %.1f us | %.2f | %s |\n", row.label, found->second / 1000,
-                          found->second / pt->second, row.goal);
-        }
-        out += line;
-    }
-    return out;
+    return out + calvex_bench::RatioRows(times, pt->second,
+                                         {{"Bubble T at 30 bar (PfPF, pf 0)", "BubbleT", "<= 3"},
+                                          {"Dew T at 30 bar (PfPF, pf 1)", "DewT", "<= 3"},
+                                          {"Dew P at 250 K (PfTF, pf 1)", "DewP", "<= 3"},
+                                          {"All critical points (StrCPnr)", "CriticalPoints", "<= 10"}});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,32 @@ private:
         if (!added && value < kept->second) kept->second = value;
     }
 };
+
+// A row of a table of times against a baseline: its label, the benchmark's
+// name and the goal for its ratio.
+struct RatioRow {
+    const char* label;
+    const char* name;
+    const char* goal;
+};
+
+// "| label | time | ratio to the baseline | goal |" per row, in
+// microseconds; "not run" for a benchmark without a time.
+inline std::string RatioRows(const PerCall& times, double baseline_ns, std::initializer_list<RatioRow> rows) {
+    std::string out;
+    char line[240];
+    for (const RatioRow& row : rows) {
+        const auto found = times.find(row.name);
+        if (found == times.end()) {
+            std::snprintf(line, sizeof line, "| %s | not run | | %s |\n", row.label, row.goal);
+        } else {
+            std::snprintf(line, sizeof line, "| %s | %.1f us | %.2f | %s |\n", row.label, found->second / 1000,
+                          found->second / baseline_ns, row.goal);
+        }
+        out += line;
+    }
+    return out;
+}
 
 // Runs the benchmarks given on the command line; `summary` turns the times
 // into the table. Returns the process's exit status.
