@@ -62,21 +62,14 @@ BENCHMARK(DewP)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CriticalPoints)->Unit(benchmark::kMicrosecond);
 
 std::string Summary(const calvex_bench::PerCall& times) {
-    std::string out =
-        "The 10-component gas, each call from a fresh stream definition (putZ), against its PT flash at 250 K and "
-        "30 bar (two-phase), defined afresh too, in the same run.\n\n| Per call | Time | Ratio to the PT flash | Goal "
-        "|\n"
-        "|---|---|---|---|\n";
-    const auto pt = times.find("FlashPt");
-    char line[200];
-    if (pt == times.end()) return out + "| PT flash | not run | | |\n";
-    std::snprintf(line, sizeof line, "| PT flash (setOp) | %.1f us | 1 | |\n", pt->second / 1000);
-    out += line;
-    return out + calvex_bench::RatioRows(times, pt->second,
-                                         {{"Bubble T at 30 bar (PfPF, pf 0)", "BubbleT", "<= 3"},
-                                          {"Dew T at 30 bar (PfPF, pf 1)", "DewT", "<= 3"},
-                                          {"Dew P at 250 K (PfTF, pf 1)", "DewP", "<= 3"},
-                                          {"All critical points (StrCPnr)", "CriticalPoints", "<= 10"}});
+    return std::string(
+               "The 10-component gas, each call from a fresh stream definition (putZ), against its PT flash "
+               "at 250 K and 30 bar (two-phase), defined afresh too, in the same run.\n\n") +
+           calvex_bench::RatioTable(times, "FlashPt",
+                                    {{"Bubble T at 30 bar (PfPF, pf 0)", "BubbleT", "<= 3"},
+                                     {"Dew T at 30 bar (PfPF, pf 1)", "DewT", "<= 3"},
+                                     {"Dew P at 250 K (PfTF, pf 1)", "DewP", "<= 3"},
+                                     {"All critical points (StrCPnr)", "CriticalPoints", "<= 10"}});
 }
 
 }  // namespace

@@ -47,18 +47,23 @@ struct RatioRow {
     const char* goal;
 };
 
-// "| label | time | ratio to the baseline | goal |" per row, in
-// microseconds; "not run" for a benchmark without a time.
-inline std::string RatioRows(const PerCall& times, double baseline_ns, std::initializer_list<RatioRow> rows) {
-    std::string out;
+// A table of times against a PT flash, in microseconds: the flash's row
+// (the benchmark `flash`, labelled "PT flash (setOp)"), then one
+// "| label | time | ratio | goal |" per row, "not run" where a benchmark has no time.
+inline std::string RatioTable(const PerCall& times, const char* flash, std::initializer_list<RatioRow> rows) {
+    std::string out = "| Per call | Time | Ratio to the PT flash | Goal |\n|---|---|---|---|\n";
+    const auto baseline = times.find(flash);
+    if (baseline == times.end()) return out + "| PT flash | not run | | |\n";
     char line[240];
+    std::snprintf(line, sizeof line, "| PT flash (setOp) | %.1f us | 1 | |\n", baseline->second / 1000);
+    out += line;
     for (const RatioRow& row : rows) {
         const auto found = times.find(row.name);
         if (found == times.end()) {
             std::snprintf(line, sizeof line, "| %s | not run | | %s |\n", row.label, row.goal);
         } else {
             std::snprintf(line, sizeof line, "| %s | %.1f us | %.2f | %s |\n", row.label, found->second / 1000,
-                          found->second / baseline_ns, row.goal);
+                          found->second / baseline->second, row.goal);
         }
         out += line;
     }
