@@ -3,7 +3,8 @@
 // values an array call converts. Ends with a table of ratios.
 //
 // --calvex_summary=PATH also writes the table to PATH. CALVEX_CTYPES_NS, when
-// set, is the per-call time of setOp called from Python's ctypes, measured
+// set, is the per-call time of the same library's setOp (the test library
+// beside the bridge, recording off) called from Python's ctypes, measured
 // outside; the table then compares against it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -281,9 +282,9 @@ std::string Summary(const calvex_bench::PerCall& t) {
     const double init = at("InitializeAndFree"), bare = at("BareLoadLoop");
 
     out += "| Per call | Time |\n|---|---|\n";
-    row("NumericEvaluation mc_setOp (first entry)", first, " ns");
+    row("NumericEvaluation mc_setOp (first entry), into the test library's setOp", first, " ns");
     row("NumericEvaluation mc_EStrMSS (last 3-scalar entry)", last, " ns");
-    row("setOp called directly", direct, " ns");
+    row("the test library's setOp called directly", direct, " ns");
     row("floor: direct call + four 16-byte calloc blocks", floor, " ns");
     row("200 x 150 real matrix in and released, per element", at("MatrixArgument") / 30000, " ns");
     row("200 x 150 real matrix result made, out and released, per element", at("MatrixResult") / 30000, " ns");
@@ -295,13 +296,13 @@ std::string Summary(const calvex_bench::PerCall& t) {
     row("load + 244 export look-ups + unload", bare / 1000, " us");
     const char* ctypesEnv = std::getenv("CALVEX_CTYPES_NS");
     const double ctypes = ctypesEnv != nullptr ? std::atof(ctypesEnv) : 0.0;
-    if (ctypes > 0) row("setOp through Python ctypes", ctypes, " ns");
+    if (ctypes > 0) row("the test library's setOp (the same thl file) through Python ctypes", ctypes, " ns");
 
     out += "\n| Ratio | Value |\n|---|---|\n";
     row("first / floor", first / floor, "");
     row("last / first", last / first, "");
     row("first / direct", first / direct, "");
-    if (ctypes > 0) row("first / ctypes", first / ctypes, "");
+    if (ctypes > 0) row("first / ctypes, both into the test library's setOp (no flash)", first / ctypes, "");
     row("mc_DCOL wrapper share, (call - conversions) / call", 100 * (dcol - dcolConversion) / dcol, " %");
     row("mc_StrFvd wrapper share, (call - conversions) / call", 100 * (strFvd - strFvdConversion) / strFvd, " %");
     row("Initialize / bare load loop", init / bare, "");

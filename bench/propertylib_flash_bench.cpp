@@ -1,8 +1,9 @@
 // The reference property library's solvers, their C exports called directly:
 // a two-phase PT flash and a PH flash of a 10-component gas, and both lines
-// of its phase envelope. The summary sets each time beside the figure of the
-// code before the solvers were reworked (measured on this machine with the
-// same build and benchmark) and gives the ratio.
+// of its phase envelope. With --calvex_before=PATH the summary sets each time
+// beside that of the solvers before their rework (main at 6c8d9d3, built by
+// scripts/bench from git with this benchmark's source and timed in the same
+// run) and gives the ratio.
 //
 // --calvex_summary=PATH also writes the table to PATH.
 #include <benchmark/benchmark.h>
@@ -60,21 +61,6 @@ BENCHMARK(FlashPtTwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FlashPhFrom300K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EnvelopeBothLines)->Unit(benchmark::kMillisecond);
 
-// Microseconds per call of the code before the rework (main at 6c8d9d3), the
-// least of five repetitions of this benchmark on this machine.
-struct Goal {
-    const char* label;
-    const char* name;
-    double before_us;
-    double target;  // largest allowed ratio
-};
-constexpr Goal goals[] = {
-    {"PT flash, 10-component gas, 250 K, 30 bar", "FlashPtTwoPhase", 24.0, 0.8},
-    {"PH flash, same gas and enthalpy, from 300 K", "FlashPhFrom300K", 177.0, 0.5},
-};
-constexpr double envelope_before_us = 17000;  // both lines
-constexpr int envelope_before_points = 57;
-
 // Points of the envelope as traced now, for the time per point.
 int EnvelopePoints() {
     constexpr int s = 14;
@@ -82,35 +68,50 @@ int EnvelopePoints() {
     return PELP(s, 1) + PELP(s, 2);
 }
 
+// The largest allowed ratio to the code before the rework.
+struct Goal {
+    const char* label;
+    const char* name;
+    double target;
+};
+constexpr Goal goals[] = {
+    {"PT flash, 10-component gas, 250 K, 30 bar", "FlashPtTwoPhase", 0.8},
+    {"PH flash, same gas and enthalpy, from 300 K", "FlashPhFrom300K", 0.5},
+};
+
 std::string Summary(const calvex_bench::PerCall& t) {
-    std::string out =
-        "Before: the solvers at 6c8d9d3, timed by this benchmark on this machine (least of 5 repetitions) before "
-        "their rework.\n\n| Per call | Before | Now | Ratio | Goal |\n|---|---|---|---|---|\n";
-    char line[200];
+    const calvex_bench::PerCall& before = calvex_bench::Before();
+    const auto at = [](const calvex_bench::PerCall& figures, const std::string& name) {
+        const auto found = figures.find(name);
+        return found == figures.end() ? 0.0 : found->second;
+    };
+    std::string out = before.empty()
+                          ? "Before: not run (scripts/bench builds it from git history).\n\n"
+                          : "Before: the solvers at 6c8d9d3, built from git with this benchmark's source and "
+                            "timed in the same run.\n\n";
+    out += "| Per call | Before | Now | Ratio | Goal |\n|---|---|---|---|---|\n";
+    char line[240];
+    const auto row = [&](const std::string& label, double then, double now, double unit, const char* unit_name,
+                         const char* goal) {
+        char then_text[32] = "not run", now_text[32] = "not run", ratio[32] = "";
+        if (then > 0) std::snprintf(then_text, sizeof then_text, "%.*f %s", unit > 1e3 ? 2 : 1, then / unit, unit_name);
+        if (now > 0) std::snprintf(now_text, sizeof now_text, "%.*f %s", unit > 1e3 ? 2 : 1, now / unit, unit_name);
+        if (then > 0 && now > 0) std::snprintf(ratio, sizeof ratio, "%.2f", now / then);
+        std::snprintf(line, sizeof line, "| %s | %s | %s | %s | %s |\n", label.c_str(), then_text, now_text, ratio,
+                      goal);
+        out += line;
+    };
     for (const Goal& g : goals) {
-        const auto found = t.find(g.name);
-        if (found == t.end()) {
-            std::snprintf(line, sizeof line, "| %s | %.1f us | not run | | <= %.1f |\n", g.label, g.before_us,
-                          g.target);
-        } else {
-            const double now = found->second / 1000;
-            std::snprintf(line, sizeof line, "| %s | %.1f us | %.1f us | %.2f | <= %.1f |\n", g.label, g.before_us, now,
-                          now / g.before_us, g.target);
-        }
-        out += line;
+        char goal[16];
+        std::snprintf(goal, sizeof goal, "<= %.1f", g.target);
+        row(g.label, at(before, g.name), at(t, g.name), 1e3, "us", goal);
     }
-    const auto found = t.find("EnvelopeBothLines");
-    const int points = EnvelopePoints();
-    if (found != t.end() && points > 0) {
-        const double now = found->second / 1000, before_per_point = envelope_before_us / envelope_before_points;
-        std::snprintf(line, sizeof line,
-                      "| Envelope, both lines (%d points before, %d now) | %.2f ms | %.2f ms | %.2f | < 10 ms |\n",
-                      envelope_before_points, points, envelope_before_us / 1000, now / 1000, now / envelope_before_us);
-        out += line;
-        std::snprintf(line, sizeof line, "| Envelope, per traced point | %.0f us | %.0f us | %.2f | <= 100 us |\n",
-                      before_per_point, now / points, now / points / before_per_point);
-        out += line;
-    }
+    const double then = at(before, "EnvelopeBothLines"), now = at(t, "EnvelopeBothLines");
+    const double points_then = at(before, "EnvelopeBothLines/points"), points_now = EnvelopePoints();
+    std::snprintf(line, sizeof line, "Envelope, both lines (%.0f points before, %.0f now)", points_then, points_now);
+    row(line, then, now, 1e6, "ms", "< 10 ms");
+    row("Envelope, per traced point", points_then > 0 ? then / points_then : 0, points_now > 0 ? now / points_now : 0,
+        1e3, "us", "<= 100 us");
     return out;
 }
 

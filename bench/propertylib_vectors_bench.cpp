@@ -2,7 +2,10 @@
 // its derivative forms (StrFvd, StrHvd, StrSvd, StrVvd), whose analytic
 // derivatives should cost a small multiple of the fugacities alone.
 //
-// --calvex_summary=PATH also writes the table of per-call times to PATH.
+// --calvex_summary=PATH also writes the table of per-call times to PATH. With
+// --calvex_before=PATH each ratio is set beside that of the code before the
+// analytic derivatives (main at 6c8d9d3, central finite differences), built by
+// scripts/bench from git with this benchmark's source and timed in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -80,29 +83,22 @@ BENCHMARK(VectorsStrHvd20);
 BENCHMARK(VectorsStrSvd20);
 BENCHMARK(VectorsStrVvd20);
 
-// The same benchmark on main at 6c8d9d3 (derivatives by central finite
-// differences), same machine and build flags, ratio to StrFv in that run.
-struct Before {
-    const char* name;
-    double ratio;
-};
-constexpr Before before[] = {
-    {"StrFv", 1.00}, {"StrFvd", 37.81}, {"StrHvd", 43.41}, {"StrSvd", 63.36}, {"StrVvd", 33.55}};
+// "TIME ns | RATIO" of one phase vector in `figures`, or "not run |".
+std::string TimeAndRatio(const calvex_bench::PerCall& figures, const std::string& name) {
+    const auto found = figures.find("Vectors" + name + "20"), base = figures.find("VectorsStrFv20");
+    if (found == figures.end() || base == figures.end()) return "not run |";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f ns | %.2f", found->second, found->second / base->second);
+    return text;
+}
 
 std::string Summary(const calvex_bench::PerCall& t) {
     std::string out =
-        "| Per call, nc 20, vapour root | Time | / StrFv | / StrFv before (finite differences) |\n|---|---|---|---|\n";
-    const auto base = t.find("VectorsStrFv20");
-    for (const Before& b : before) {
-        const auto found = t.find(std::string("Vectors") + b.name + "20");
-        char line[200];
-        if (found == t.end() || base == t.end())
-            std::snprintf(line, sizeof line, "| %s | not run | | %.2f |\n", b.name, b.ratio);
-        else
-            std::snprintf(line, sizeof line, "| %s | %.0f ns | %.2f | %.2f |\n", b.name, found->second,
-                          found->second / base->second, b.ratio);
-        out += line;
-    }
+        "| Per call, nc 20, vapour root | Time | / StrFv | Before (finite differences, 6c8d9d3, this run) | / StrFv "
+        "before |\n|---|---|---|---|---|\n";
+    for (const char* name : {"StrFv", "StrFvd", "StrHvd", "StrSvd", "StrVvd"})
+        out += std::string("| ") + name + " | " + TimeAndRatio(t, name) + " | " +
+               TimeAndRatio(calvex_bench::Before(), name) + " |\n";
     return out;
 }
 

@@ -2,7 +2,9 @@
 // least real time per iteration (the run least disturbed by the rest of the
 // machine) and the least value of each of its counters, and a main that prints
 // a summary table of those figures and, with --calvex_summary=PATH, writes it
-// to PATH for scripts/bench.
+// to PATH for scripts/bench. --calvex_figures=PATH writes the figures
+// themselves, one "NAME VALUE" a line; --calvex_before=PATH reads such a file,
+// written by another build of the same benchmark in the same run, as Before().
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calvex_bench {
@@ -38,6 +41,31 @@ private:
         if (!added && value < kept->second) kept->second = value;
     }
 };
+
+// The figures of the code a benchmark compares against (--calvex_before);
+// empty when none were given.
+inline PerCall& Before() {
+    static PerCall figures;
+    return figures;
+}
+
+inline bool ReadFigures(const std::string& path, PerCall& figures) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return false;
+    char name[256];
+    double value = 0;
+    while (std::fscanf(file, "%255s %lf", name, &value) == 2) figures[name] = value;
+    const bool complete = std::feof(file) != 0;
+    std::fclose(file);
+    return complete;
+}
+
+inline bool WriteText(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    const bool written = std::fputs(text.c_str(), file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
 
 // A row of a table of times against a baseline: its label, the benchmark's
 // name and the goal for its ratio.
@@ -74,14 +102,21 @@ inline std::string RatioTable(const PerCall& times, const char* flash, std::init
 // into the table. Returns the process's exit status.
 inline int RunWithSummary(int argc, char** argv, const char* program,
                           const std::function<std::string(const PerCall&)>& summary) {
-    std::string summaryPath;
+    std::string summaryPath, figuresPath, beforePath;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
-        constexpr const char* option = "--calvex_summary=";
-        if (std::strncmp(argv[i], option, std::strlen(option)) == 0)
-            summaryPath = argv[i] + std::strlen(option);
-        else
+        const auto value = [&](const char* option, std::string& path) {
+            if (std::strncmp(argv[i], option, std::strlen(option)) != 0) return false;
+            path = argv[i] + std::strlen(option);
+            return true;
+        };
+        if (!value("--calvex_summary=", summaryPath) && !value("--calvex_figures=", figuresPath) &&
+            !value("--calvex_before=", beforePath))
             rest.push_back(argv[i]);
+    }
+    if (!beforePath.empty() && !ReadFigures(beforePath, Before())) {
+        std::fprintf(stderr, "%s: cannot read the figures of %s\n", program, beforePath.c_str());
+        return 1;
     }
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
@@ -91,14 +126,17 @@ inline int RunWithSummary(int argc, char** argv, const char* program,
     benchmark::RunSpecifiedBenchmarks(&recorder);
     const std::string table = summary(recorder.perCall);
     std::printf("\n%s", table.c_str());
-    if (!summaryPath.empty()) {
-        std::FILE* file = std::fopen(summaryPath.c_str(), "w");
-        if (file == nullptr) {
-            std::fprintf(stderr, "%s: cannot write %s\n", program, summaryPath.c_str());
+    std::string figures;
+    for (const auto& [name, value] : recorder.perCall) {
+        char line[320];
+        std::snprintf(line, sizeof line, "%s %.17g\n", name.c_str(), value);
+        figures += line;
+    }
+    for (const auto& [path, text] : {std::pair{summaryPath, table}, std::pair{figuresPath, figures}}) {
+        if (!path.empty() && !WriteText(path, text)) {
+            std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
             return 1;
         }
-        std::fputs(table.c_str(), file);
-        std::fclose(file);
     }
     benchmark::Shutdown();
     return 0;

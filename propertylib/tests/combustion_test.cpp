@@ -1,4 +1,10 @@
-// Heating value and flammability limits of a stream's feed composition.
+// Heating value and flammability limits of a stream's feed composition: the
+// use of the combustion table (its units, the sum over the feed, Le
+// Chatelier's rule). The table's data themselves are checked against
+// independent values in the validation table (Moran and Shapiro's heating
+// values from formation enthalpies).
+#include "propertylib/data/combustion.h"
+
 #include <string>
 
 #include "propertylib/tests/test_streams.h"
@@ -8,9 +14,25 @@ namespace {
 
 std::string message() { return ErrMsg(); }
 
-// The natural gas of test_streams.h, against an independent Python sum of the
-// same published tables (ISO 6976:2016 at 25 C, NFPA 497): 1261517.1 kJ/kmol,
-// and by Le Chatelier's rule over its hydrocarbons alone 0.0356530 and 0.1316118.
+// A pure gas gives its row of the table: the heating value in kJ/kmol, the
+// limits as mole fractions.
+TEST(Combustion, PureGasesGiveTheirRowOfTheTable) {
+    setErrFlag(0);
+    for (const data::Combustion& row : data::combustion) {
+        if (row.gross_heating_value == 0 || std::isnan(row.lower_limit)) continue;
+        SCOPED_TRACE(CompN(row.code));
+        define(1, {{row.code}, {1.0}});
+        EXPECT_DOUBLE_EQ(StrHC(1), 1000 * row.gross_heating_value);
+        EXPECT_DOUBLE_EQ(StrFML(1), row.lower_limit);  // 1 / (1 / L) by Le Chatelier
+        EXPECT_DOUBLE_EQ(StrFMH(1), row.upper_limit);
+    }
+    EXPECT_EQ(getErrFlag(), 0) << message();
+}
+
+// The natural gas of test_streams.h, against the sums of the published tables
+// (ISO 6976:2016 at 25 C, NFPA 497) by tests/reference/combustion_mixtures.py:
+// 1261517.1 kJ/kmol, and by Le Chatelier's rule over its hydrocarbons alone
+// 0.03565304 and 0.13161181.
 TEST(Combustion, NaturalGasByTheTablesAndLeChatelier) {
     setErrFlag(0);
     define(1, natural_gas);
@@ -35,17 +57,16 @@ TEST(Combustion, InertsAndWaterAreNonCombustible) {
     EXPECT_EQ(getErrFlag(), 0) << message();
 }
 
-// Components from code 25 on, by ISO 6976:2016 and NFPA 497 as above: methane
-// 0.5, isobutene 0.3 and ethylbenzene 0.2 burn to 0.5 x 890.58 + 0.3 x 2700.20
-// + 0.2 x 4607.15 kJ/mol; methane 0.5 with ammonia 0.5 has the limits
-// 1 / (0.5 / 0.05 + 0.5 / 0.15) and 1 / (0.5 / 0.15 + 0.5 / 0.28).
+// Components from code 25 on, by the same tables and script: methane 0.5,
+// isobutene 0.3 and ethylbenzene 0.2 burn to 2176780.0 kJ/kmol; methane 0.5
+// with ammonia 0.5 has the limits 0.075 and 0.19534884.
 TEST(Combustion, LaterComponentsByTheTables) {
     setErrFlag(0);
     define(1, {{1, 47, 42}, {0.5, 0.3, 0.2}});
-    EXPECT_NEAR(StrHC(1), 1000 * (0.5 * 890.58 + 0.3 * 2700.20 + 0.2 * 4607.15), 1e-6);
+    EXPECT_NEAR(StrHC(1), 2176780.0, 1e-6);
     define(2, {{1, 54, 53}, {0.5, 0.5, 0.0}});
-    EXPECT_NEAR(StrFML(2), 1 / (0.5 / 0.05 + 0.5 / 0.15), 1e-12);
-    EXPECT_NEAR(StrFMH(2), 1 / (0.5 / 0.15 + 0.5 / 0.28), 1e-12);
+    EXPECT_NEAR(StrFML(2), 0.075, 1e-12);
+    EXPECT_NEAR(StrFMH(2), 0.19534884, 1e-8);
     EXPECT_EQ(getErrFlag(), 0) << message();
 }
 

@@ -35,12 +35,13 @@ struct MixtureState {
     }
 };
 
-// Computed by an independent Python evaluation of the published equations
-// (Quinones-Cisneros, Zeberg-Mikkelsen and Stenby 2001 with Chung et al.'s
-// dilute gas; Chung et al. 1988 with their mixing rules written as double
-// sums, as in Poling et al. 2001; Lohrenz, Bray and Clark 1964 with Stiel and
-// Thodos) for the state above, with the component table's constants; the
-// conductivity's by tests/reference/chung_conductivity.py.
+// Independent evaluations of the published equations for the state above,
+// with the component table's constants: friction theory (Quinones-Cisneros,
+// Zeberg-Mikkelsen and Stenby 2001, with Chung et al.'s dilute gas) by
+// tests/reference/friction_theory.py, Chung et al.'s (1988) conductivity with
+// their mixing rules written as double sums (Poling et al. 2001) by
+// tests/reference/chung_conductivity.py, Lohrenz, Bray and Clark (1964) with
+// Stiel and Thodos by tests/reference/lohrenz_bray_clark.py.
 TEST(Transport, MixtureAgainstIndependentEvaluation) {
     const MixtureState m;
     EXPECT_NEAR(transport::friction_theory_viscosity(m.eos, m.x, m.s) / 3.34063060053e-05, 1, 1e-9);

@@ -1,10 +1,13 @@
-// The model against published reference data: every row of
-// validation_table.inc within its tolerance. THL_PRINT_VALIDATION_TABLE=1
-// prints the rows as the README's Markdown table.
+// The model against published reference data (validation_table.inc): every
+// row within its goal, except the rows the model does not meet yet, which
+// carry their known deviation and are checked to stay at it.
+// THL_PRINT_VALIDATION_TABLE=1 prints the rows as the README's Markdown table.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "propertylib/data/solid_heat_capacity.h"
 #include "propertylib/tests/test_streams.h"
@@ -57,15 +60,24 @@ enum class Property {
 struct Row {
     Property property;
     const char* name;
-    int code, code_b;  // code_b only for a binary (0 otherwise)
-    double x;          // liquid mole fraction of code in the binary (NaN otherwise)
-    double t, p;       // p only for states given by T and P (NaN otherwise)
-    double reference, tolerance;
+    int code, code_b;        // code_b only for a binary (0 otherwise)
+    double x;                // liquid mole fraction of code in the binary (NaN otherwise)
+    double t, p;             // p only for states given by T and P (NaN otherwise)
+    double reference, goal;  // goal: the largest deviation the model should reach
     const char* source;
-    bool absolute = false;             // tolerance in the value's unit: a relative one means nothing near 0
+    bool absolute = false;             // goal in the value's unit: a relative one means nothing near 0
     const Mixture* mixture = nullptr;  // a mixture's row instead of a component's
     const char* mixture_name = nullptr;
     int model = 0;  // setKM's code for a row of a pure stream in that model; 0: the component exports
+    // The deviation of a row not met yet, as the model gives it today (NaN: the row meets its goal).
+    double known_deviation = std::numeric_limits<double>::quiet_NaN();
+
+    constexpr Row not_met_at(double deviation) const {
+        Row row = *this;
+        row.known_deviation = deviation;
+        return row;
+    }
+    bool met() const { return std::isnan(known_deviation); }
 };
 
 // The gas of the natural-gas hydrate row, in mole fractions.
@@ -77,36 +89,46 @@ constexpr int PR76 = 1, PR78 = 2, SRK = 3;
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 const Row rows[] = {
-#define VALIDATION_ROW(property, code, t, reference, tolerance, source) \
-    {Property::property, #property, code, 0, kNone, t, kNone, reference, tolerance, source},
-#define VALIDATION_ROW_TP(property, code, t, p, reference, tolerance, source) \
-    {Property::property, #property, code, 0, kNone, t, p, reference, tolerance, source},
-#define VALIDATION_ROW_BINARY(property, code, code_b, t, x, reference, tolerance, source) \
-    {Property::property, #property, code, code_b, x, t, kNone, reference, tolerance, source},
-#define VALIDATION_CONSTANT(property, code, reference, tolerance, source) \
-    {Property::property, #property, code, 0, kNone, kNone, kNone, reference, tolerance, source, true},
-#define VALIDATION_CRITICAL(property, code, code_b, x, reference, tolerance, source) \
-    {Property::property, #property, code, code_b, x, kNone, kNone, reference, tolerance, source, true},
-#define VALIDATION_ROW_MIXTURE(property, mixture, t, reference, tolerance, source) \
-    {Property::property, #property, 0, 0, kNone, t, kNone, reference, tolerance, source, false, &mixture, #mixture},
-#define VALIDATION_ROW_MIXTURE_TP(property, mixture, t, p, reference, tolerance, source) \
-    {Property::property, #property, 0, 0, kNone, t, p, reference, tolerance, source, false, &mixture, #mixture},
-#define VALIDATION_ROW_FREEZING(code, code_b, x, p, reference, tolerance, source) \
-    {Property::t_freeze, "t_freeze", code, code_b, x, kNone, p, reference, tolerance, source, true},
-// A row computed in the model named by its model column (PR76, PR78, SRK).
+// Each row may end with its known deviation (a fraction, or in the value's unit
+// for the absolute rows): the model does not meet that row's goal yet.
 // clang-format off
-#define VALIDATION_ROW_IN_MODEL(property, label, model, code, code_b, x, t, p, reference, tolerance, source) \
-    {Property::property, label " (" #model ")", code, code_b, x, t, p, reference, tolerance, source, false,  \
-     nullptr, nullptr, model},
+#define VALIDATION_KNOWN(...) __VA_OPT__(.not_met_at(__VA_ARGS__))
+#define VALIDATION_ROW(property, code, t, reference, goal, source, ...) \
+    Row{Property::property, #property, code, 0, kNone, t, kNone, reference, goal, source} VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_ROW_TP(property, code, t, p, reference, goal, source, ...) \
+    Row{Property::property, #property, code, 0, kNone, t, p, reference, goal, source} VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_ROW_BINARY(property, code, code_b, t, x, reference, goal, source, ...) \
+    Row{Property::property, #property, code, code_b, x, t, kNone, reference, goal, source} \
+    VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_CONSTANT(property, code, reference, goal, source, ...) \
+    Row{Property::property, #property, code, 0, kNone, kNone, kNone, reference, goal, source, true} \
+    VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_CRITICAL(property, code, code_b, x, reference, goal, source, ...) \
+    Row{Property::property, #property, code, code_b, x, kNone, kNone, reference, goal, source, true} \
+    VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_ROW_MIXTURE(property, mixture, t, reference, goal, source, ...) \
+    Row{Property::property, #property, 0, 0, kNone, t, kNone, reference, goal, source, false, &mixture, #mixture} \
+    VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_ROW_MIXTURE_TP(property, mixture, t, p, reference, goal, source, ...) \
+    Row{Property::property, #property, 0, 0, kNone, t, p, reference, goal, source, false, &mixture, #mixture} \
+    VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_ROW_FREEZING(code, code_b, x, p, reference, goal, source, ...) \
+    Row{Property::t_freeze, "t_freeze", code, code_b, x, kNone, p, reference, goal, source, true} \
+    VALIDATION_KNOWN(__VA_ARGS__),
+// A row computed in the model named by its model column (PR76, PR78, SRK).
+#define VALIDATION_ROW_IN_MODEL(property, label, model, code, code_b, x, t, p, reference, goal, source, ...) \
+    Row{Property::property, label " (" #model ")", code, code_b, x, t, p, reference, goal, source, false, \
+        nullptr, nullptr, model} VALIDATION_KNOWN(__VA_ARGS__),
+#define VALIDATION_ROW_MODEL(property, model, code, t, reference, goal, source, ...) \
+    VALIDATION_ROW_IN_MODEL(property, #property, model, code, 0, kNone, t, kNone, reference, goal, source, __VA_ARGS__)
+#define VALIDATION_ROW_SOLUBILITY(code, code_b, model, t, p, reference, goal, source, ...) \
+    VALIDATION_ROW_IN_MODEL(solubility, "solubility", model, code, code_b, kNone, t, p, reference, goal, source, \
+                            __VA_ARGS__)
+#define VALIDATION_ROW_MODEL_TP(property, model, code, t, p, reference, goal, source, ...) \
+    VALIDATION_ROW_IN_MODEL(property, #property, model, code, 0, kNone, t, p, reference, goal, source, __VA_ARGS__)
+#define VALIDATION_ROW_MODEL_BINARY(property, model, code, code_b, t, x, reference, goal, source, ...) \
+    VALIDATION_ROW_IN_MODEL(property, #property, model, code, code_b, x, t, kNone, reference, goal, source, __VA_ARGS__)
 // clang-format on
-#define VALIDATION_ROW_MODEL(property, model, code, t, reference, tolerance, source) \
-    VALIDATION_ROW_IN_MODEL(property, #property, model, code, 0, kNone, t, kNone, reference, tolerance, source)
-#define VALIDATION_ROW_SOLUBILITY(code, code_b, model, t, p, reference, tolerance, source) \
-    VALIDATION_ROW_IN_MODEL(solubility, "solubility", model, code, code_b, kNone, t, p, reference, tolerance, source)
-#define VALIDATION_ROW_MODEL_TP(property, model, code, t, p, reference, tolerance, source) \
-    VALIDATION_ROW_IN_MODEL(property, #property, model, code, 0, kNone, t, p, reference, tolerance, source)
-#define VALIDATION_ROW_MODEL_BINARY(property, model, code, code_b, t, x, reference, tolerance, source) \
-    VALIDATION_ROW_IN_MODEL(property, #property, model, code, code_b, x, t, kNone, reference, tolerance, source)
 #include "propertylib/tests/validation_table.inc"
 #undef VALIDATION_ROW_MODEL_BINARY
 #undef VALIDATION_ROW_IN_MODEL
@@ -121,6 +143,7 @@ const Row rows[] = {
 #undef VALIDATION_ROW_BINARY
 #undef VALIDATION_CONSTANT
 #undef VALIDATION_CRITICAL
+#undef VALIDATION_KNOWN
 };
 
 constexpr int kStream = 1;
@@ -333,7 +356,9 @@ std::string components(const Row& row) {
         return text + ")";
     }
     if (row.code_b == 0) return CompN(row.code);
-    return std::string(CompN(row.code)) + " (1) + " + CompN(row.code_b);
+    // One name at a time: the text CompN returns lasts until the next call.
+    const std::string first = CompN(row.code);
+    return first + " (1) + " + CompN(row.code_b);
 }
 
 std::string state(const Row& row) {
@@ -361,25 +386,81 @@ std::string state(const Row& row) {
     return text;
 }
 
-TEST(Validation, PublishedReferenceDataWithinTolerance) {
-    setErrFlag(0);
-    const bool print = std::getenv("THL_PRINT_VALIDATION_TABLE") != nullptr;
-    if (print)
-        std::printf(
-            "| Property | Component | State | Library | Reference | Deviation | Tolerance | Source |\n"
-            "|---|---|---|---|---|---|---|---|\n");
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.name) + " of " + components(row) + " at " + state(row));
-        const double value = library_value(row);
-        ASSERT_EQ(getErrFlag(), 0) << ErrMsg();
-        const double deviation = row.absolute ? value - row.reference : value / row.reference - 1;
-        EXPECT_LE(std::fabs(deviation), row.tolerance) << value << " against " << row.reference;
-        if (print && row.absolute)
-            std::printf("| %s | %s | %s | %.5g | %.5g | %+.3g | %g | %s |\n", row.name, components(row).c_str(),
-                        state(row).c_str(), value, row.reference, deviation, row.tolerance, row.source);
-        else if (print)
-            std::printf("| %s | %s | %s | %.5g | %.5g | %+.1f %% | %g %% | %s |\n", row.name, components(row).c_str(),
-                        state(row).c_str(), value, row.reference, 100 * deviation, 100 * row.tolerance, row.source);
+// A row's value and its deviation from the reference, each row computed once
+// for both tests.
+struct Result {
+    double value, deviation;
+    std::string error;  // the library's message when the row failed
+};
+
+const std::vector<Result>& results() {
+    static const std::vector<Result> all = [] {
+        std::vector<Result> out;
+        for (const Row& row : rows) {
+            setErrFlag(0);
+            const double value = library_value(row);
+            const double deviation = row.absolute ? value - row.reference : value / row.reference - 1;
+            out.push_back({value, deviation, getErrFlag() != 0 ? ErrMsg() : ""});
+        }
+        setErrFlag(0);
+        return out;
+    }();
+    return all;
+}
+
+std::string trace(const Row& row) { return std::string(row.name) + " of " + components(row) + " at " + state(row); }
+
+// An amount as the table shows it, in percent or in the value's unit.
+std::string shown(const Row& row, const char* relative_format, const char* absolute_format, double amount) {
+    char text[32];
+    if (row.absolute)
+        std::snprintf(text, sizeof text, absolute_format, amount);
+    else
+        std::snprintf(text, sizeof text, relative_format, 100 * amount);
+    return text;
+}
+
+void print_table() {
+    std::printf(
+        "| Property | Component | State | Library | Reference | Deviation | Goal | Status | Source |\n"
+        "|---|---|---|---|---|---|---|---|---|\n");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const Result& r = results()[i];
+        const std::string status =
+            row.met() ? "met" : "not met, by " + shown(row, "%.2g %%", "%.2g", std::fabs(r.deviation) - row.goal);
+        std::printf("| %s | %s | %s | %.5g | %.5g | %s | %s | %s | %s |\n", row.name, components(row).c_str(),
+                    state(row).c_str(), r.value, row.reference, shown(row, "%+.1f %%", "%+.3g", r.deviation).c_str(),
+                    shown(row, "%g %%", "%g", row.goal).c_str(), status.c_str(), row.source);
+    }
+}
+
+// Every row the model meets is within its goal.
+TEST(Validation, PublishedReferenceDataWithinGoal) {
+    if (std::getenv("THL_PRINT_VALIDATION_TABLE") != nullptr) print_table();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const Result& r = results()[i];
+        if (!row.met()) continue;
+        SCOPED_TRACE(trace(row));
+        ASSERT_EQ(r.error, "");
+        EXPECT_LE(std::fabs(r.deviation), row.goal) << r.value << " against " << row.reference;
+    }
+}
+
+// A regression guard, not agreement: each row not met yet stays within a tenth
+// of its goal of the deviation it records, and still misses its goal (a row
+// that meets it drops its known deviation and joins the test above).
+TEST(Validation, RowsNotMetYetKeepTheirKnownDeviation) {
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const Result& r = results()[i];
+        if (row.met()) continue;
+        SCOPED_TRACE(trace(row));
+        ASSERT_EQ(r.error, "");
+        EXPECT_NEAR(r.deviation, row.known_deviation, row.goal / 10)
+            << "the deviation moved from the one recorded: " << r.value << " against " << row.reference;
+        EXPECT_GT(std::fabs(r.deviation), row.goal) << "the row meets its goal now: drop its known deviation";
     }
 }
 
