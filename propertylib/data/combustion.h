@@ -7,8 +7,8 @@
 // indices from composition", its table of molar gross calorific values
 // (ideal gas, combustion at 101.325 kPa), as transcribed in the open-source
 // NeqSim library's src/main/resources/data/ISO6976constants2016.csv (columns
-// Hsupmolar0/15/20/25). Its 60 F columns are left out: for most components
-// from methanol on they repeat the 15 C values. The net value follows from
+// Hsupmolar0/15/20/25). Its 60 F columns are left out: in 26 of its
+// combustible rows they repeat the 15 C values. The net value follows from
 // the gross one and the hydrogen atoms (kWaterVaporisation). Water, listed
 // there with a gross value equal to its vaporisation (the condensation of
 // the water vapour present in the gas), counts here as non-combustible in
