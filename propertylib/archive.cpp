@@ -349,6 +349,7 @@ private:
                 read_property(st);
             } else if (key == "options") {
                 st.option_mode = integer("option mode", 0, kOptionBits);
+                if (const std::string refused = option_mode_fault(st.option_mode); !refused.empty()) fault(refused);
             } else if (key == "model") {
                 if (has_components) fault("the model after the components");
                 st.model = static_cast<eos::CubicModel>(integer("model", 1, eos::kCubicModelCount));

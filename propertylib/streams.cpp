@@ -14,6 +14,17 @@ Library& lib() {
 
 [[noreturn]] void fail(const std::string& message) { throw Error(message); }
 
+std::string option_mode_fault(int option) {
+    if (option < 0 || (option & ~kOptionBits) != 0)
+        return "option " + std::to_string(option) +
+               " has unknown bits: 1 (the PT flash skips the solid check), 2 (the net calorific value), 4, 8, 16 "
+               "(combustion at 15, 0, 20 C) are the only ones";
+    const int temperatures = option & kOptionCombustionTemperatures;
+    if ((temperatures & (temperatures - 1)) != 0)
+        return "option " + std::to_string(option) + " sets more than one combustion temperature (4, 8, 16)";
+    return {};
+}
+
 std::string str(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", v);

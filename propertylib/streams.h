@@ -41,8 +41,17 @@ struct PropertyModels {
 };
 
 // Bits of a stream's option mode (setOM).
-inline constexpr int kOptionSkipSolidCheck = 1;  // the PT flash skips the freeze-out check
-inline constexpr int kOptionBits = kOptionSkipSolidCheck;
+inline constexpr int kOptionSkipSolidCheck = 1;     // the PT flash skips the freeze-out check
+inline constexpr int kOptionNetCalorificValue = 2;  // StrHC, EStrHC: the net (inferior) value
+// The combustion temperature of StrHC and EStrHC, at most one of them; none: 25 C.
+inline constexpr int kOptionCombustion15C = 4;
+inline constexpr int kOptionCombustion0C = 8;
+inline constexpr int kOptionCombustion20C = 16;
+inline constexpr int kOptionCombustionTemperatures = kOptionCombustion15C | kOptionCombustion0C | kOptionCombustion20C;
+inline constexpr int kOptionBits = kOptionSkipSolidCheck | kOptionNetCalorificValue | kOptionCombustionTemperatures;
+
+// Why an option mode is refused; empty when it is sound.
+std::string option_mode_fault(int option);
 
 struct Stream {
     bool defined = false;  // setS accepted the components

@@ -146,9 +146,7 @@ int getOM(int s) { return stream_at(s).option_mode; }
 
 int setOM(int s, int option) {
     Stream& st = stream_at(s);
-    if (option < 0 || (option & ~kOptionBits) != 0)
-        fail("setOM: option " + std::to_string(option) + " has unknown bits: 1 (the PT flash skips the solid " +
-             "check) is the only one");
+    if (const std::string fault = option_mode_fault(option); !fault.empty()) fail("setOM: " + fault);
     st.option_mode = option;
     st.changed();
     return 0;

@@ -1,5 +1,6 @@
-// Heating value and flammability limits of a stream's feed composition, from
-// the pure-component table in data/combustion.h. Both depend on composition
+// Calorific value and flammability limits of a stream's feed composition, from
+// the pure-component table in data/combustion.h. The option mode picks the
+// gross or net value and the combustion temperature. Both depend on composition
 // only: the Str forms need no flash, and the EStr forms flash first only to
 // leave the result in the stream as every EStr export does.
 #include "propertylib/data/combustion.h"
@@ -19,7 +20,15 @@ const data::Combustion& combustion_of(const Component& c) {
     fail(std::string("no combustion data for ") + c.name);
 }
 
-bool combustible(const data::Combustion& row) { return row.gross_heating_value > 0; }
+constexpr int kReference25C = static_cast<int>(data::CombustionReference::c25);
+bool combustible(const data::Combustion& row) { return row.gross[kReference25C] > 0; }
+
+int combustion_reference(int option_mode) {
+    if (option_mode & kOptionCombustion0C) return static_cast<int>(data::CombustionReference::c0);
+    if (option_mode & kOptionCombustion15C) return static_cast<int>(data::CombustionReference::c15);
+    if (option_mode & kOptionCombustion20C) return static_cast<int>(data::CombustionReference::c20);
+    return kReference25C;
+}
 
 // Le Chatelier's rule over the combustible part of the feed, renormalised:
 // inerts, water and oxygen are left out. The result is the limit of that
@@ -45,8 +54,14 @@ double le_chatelier(const char* exp, int s, double data::Combustion::*limit) {
 
 double StrHC(int s) {
     const Stream& st = ready(s);
+    const int reference = combustion_reference(st.option_mode);
+    const bool net = (st.option_mode & kOptionNetCalorificValue) != 0;
     double h = 0;
-    for (int i = 0; i < st.nc; ++i) h += st.zn[i] * combustion_of(st.eos.component(i)).gross_heating_value;
+    for (int i = 0; i < st.nc; ++i) {
+        const data::Combustion& row = combustion_of(st.eos.component(i));
+        h += st.zn[i] * row.gross[reference];
+        if (net) h -= st.zn[i] * row.hydrogen_atoms / 2.0 * data::kWaterVaporisation[reference];
+    }
     return 1000 * h;  // kJ/mol of the table to kJ/kmol
 }
 

@@ -5,6 +5,9 @@
 // values from formation enthalpies).
 #include "propertylib/data/combustion.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "propertylib/tests/test_streams.h"
@@ -19,11 +22,11 @@ std::string message() { return ErrMsg(); }
 TEST(Combustion, PureGasesGiveTheirRowOfTheTable) {
     setErrFlag(0);
     for (const data::Combustion& row : data::combustion) {
-        if (row.gross_heating_value == 0 || std::isnan(row.lower_limit)) continue;
+        if (row.gross[3] == 0 || std::isnan(row.lower_limit)) continue;
         SCOPED_TRACE(CompN(row.code));
         define(1, {{row.code}, {1.0}});
-        EXPECT_DOUBLE_EQ(StrHC(1), 1000 * row.gross_heating_value);
-        EXPECT_DOUBLE_EQ(StrFML(1), row.lower_limit);  // 1 / (1 / L) by Le Chatelier
+        EXPECT_DOUBLE_EQ(StrHC(1), 1000 * row.gross[3]);  // 25 C
+        EXPECT_DOUBLE_EQ(StrFML(1), row.lower_limit);     // 1 / (1 / L) by Le Chatelier
         EXPECT_DOUBLE_EQ(StrFMH(1), row.upper_limit);
     }
     EXPECT_EQ(getErrFlag(), 0) << message();
@@ -68,6 +71,108 @@ TEST(Combustion, LaterComponentsByTheTables) {
     EXPECT_NEAR(StrFML(2), 0.075, 1e-12);
     EXPECT_NEAR(StrFMH(2), 0.19534884, 1e-8);
     EXPECT_EQ(getErrFlag(), 0) << message();
+}
+
+// Gross and net values of a table of gases at each combustion temperature,
+// against ISO 6976:2016's sums by tests/reference/iso6976_calorific_values.py
+// (its component values as transcribed in NeqSim): the default is the gross
+// value at 25 C, bit 2 of setOM the net value, bits 8, 4 and 16 0, 15 and 20 C.
+TEST(Combustion, GrossAndNetValuesAtEachCombustionTemperature) {
+    const struct {
+        const char* gas;
+        Mixture mixture;
+        double gross[4], net[4];  // kJ/kmol at 0, 15, 20, 25 C
+    } gases[] = {
+        {"lean",
+         {{1, 2, 12, 17}, {0.95, 0.03, 0.01, 0.01}},
+         {895204.5, 893798.7, 893340.1, 892871.7},
+         {805527.14, 805381.01, 805338.32, 805285.83}},
+        {"rich",
+         natural_gas,
+         {1264518.7, 1262709.1, 1262117.2, 1261517.1},
+         {1150056.14, 1149854.36, 1149793.32, 1149724.08}},
+        {"hydrogen-rich",
+         {{1, 15, 16, 17}, {0.6, 0.3, 0.05, 0.05}},
+         {635881.0, 634896.5, 634574.5, 634246.0},
+         {568285.0, 568250.0, 568241.5, 568226.5}},
+        {"sour",
+         {{1, 18, 17}, {0.85, 0.10, 0.05}},
+         {815276.0, 814021.5, 813611.5, 813194.0},
+         {734160.8, 734045.7, 734011.9, 733970.6}},
+    };
+    const int temperature_bits[4] = {8, 4, 16, 0};
+    setErrFlag(0);
+    for (const auto& g : gases) {
+        SCOPED_TRACE(g.gas);
+        define(1, g.mixture);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(setOM(1, temperature_bits[k]), 0);
+            EXPECT_NEAR(StrHC(1), g.gross[k], 1e-6);
+            ASSERT_EQ(setOM(1, temperature_bits[k] | 2), 0);
+            EXPECT_NEAR(StrHC(1), g.net[k], 1e-6);
+            EXPECT_NEAR(EStrHC(1, 300, 1e5), g.net[k], 1e-6);  // the flash leaves the choice alone
+        }
+    }
+    EXPECT_EQ(getErrFlag(), 0) << message();
+}
+
+// Gross minus net is the condensation of the water the combustion forms: per
+// mole of that water, the latent heat of water at the combustion temperature
+// from the steam tables (IAPWS-95 as tabulated by Y. A. Cengel, M. A. Boles,
+// Thermodynamics: An Engineering Approach, Table A-4: 2500.9, 2465.4, 2453.5
+// and 2441.7 kJ/kg at 0.01, 15, 20 and 25 C, times 18.01528 g/mol). The
+// standard's ideal-gas vaporisation is within 0.06 % of the saturated one.
+TEST(Combustion, GrossMinusNetIsTheLatentHeatOfTheWaterFormed) {
+    const double latent[4] = {2500.9 * 18.01528, 2465.4 * 18.01528, 2453.5 * 18.01528, 2441.7 * 18.01528};
+    const int temperature_bits[4] = {8, 4, 16, 0};
+    const struct {
+        int code;
+        double water;  // mol of water formed per mol burnt, from the molecular formula
+    } fuels[] = {{1, 2},  {2, 3},  {3, 4},  {4, 5},  {11, 11}, {15, 1},
+                 {16, 0}, {18, 1}, {20, 2}, {23, 3}, {50, 1},  {54, 1.5}};
+    setErrFlag(0);
+    for (const auto& f : fuels) {
+        SCOPED_TRACE(CompN(f.code));
+        define(1, {{f.code}, {1.0}});
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(setOM(1, temperature_bits[k]), 0);
+            const double gross = StrHC(1);
+            ASSERT_EQ(setOM(1, temperature_bits[k] | 2), 0);
+            const double difference = gross - StrHC(1);
+            EXPECT_NEAR(difference, f.water * latent[k], 1e-3 * f.water * latent[k]);
+        }
+    }
+    EXPECT_EQ(getErrFlag(), 0) << message();
+}
+
+// The option bits travel with the stream through an archive, and an archive
+// holding two combustion temperatures is refused on its line.
+TEST(Combustion, TheChoiceSurvivesAnArchive) {
+    setErrFlag(0);
+    define(1, natural_gas);
+    ASSERT_EQ(setOM(1, 2 | 16), 0);
+    const double net20 = StrHC(1);
+    const std::string path = ::testing::TempDir() + "calorific.thl";
+    ASSERT_EQ(AFSave(const_cast<char*>(path.c_str())), 0) << message();
+    ASSERT_EQ(initS(1), 0);
+    ASSERT_EQ(AFOpen(const_cast<char*>(path.c_str())), 0) << message();
+    EXPECT_EQ(getOM(1), 18);
+    EXPECT_EQ(StrHC(1), net20);
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = text.find("options 18\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 10, "options 12");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    EXPECT_EQ(AFOpen(const_cast<char*>(path.c_str())), -1);
+    EXPECT_NE(message().find("option 12 sets more than one combustion temperature"), std::string::npos) << message();
+    setErrFlag(0);
+    std::remove(path.c_str());
 }
 
 TEST(Combustion, FailuresSayWhy) {

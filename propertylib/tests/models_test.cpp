@@ -629,10 +629,16 @@ TEST(Models, OptionModeIsABitSet) {
     EXPECT_EQ(getOM(kStream), 0);
     ASSERT_EQ(setOM(kStream, 1), 0);
     EXPECT_EQ(getOM(kStream), 1);
-    for (int bad : {2, 3, -1}) {
+    for (int bad : {32, 33, -1}) {
         EXPECT_EQ(setOM(kStream, bad), -1);
         EXPECT_EQ(message(), "setOM: option " + std::to_string(bad) +
-                                 " has unknown bits: 1 (the PT flash skips the solid check) is the only one");
+                                 " has unknown bits: 1 (the PT flash skips the solid check), 2 (the net calorific "
+                                 "value), 4, 8, 16 (combustion at 15, 0, 20 C) are the only ones");
+    }
+    for (int two_temperatures : {12, 20, 1 + 2 + 8 + 16}) {
+        EXPECT_EQ(setOM(kStream, two_temperatures), -1);
+        EXPECT_EQ(message(), "setOM: option " + std::to_string(two_temperatures) +
+                                 " sets more than one combustion temperature (4, 8, 16)");
     }
     EXPECT_EQ(getOM(kStream), 1);
     EXPECT_EQ(getOM(0), -1);

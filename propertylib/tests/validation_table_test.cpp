@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "propertylib/data/solid_heat_capacity.h"
+#include "propertylib/streams.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {
@@ -31,6 +32,7 @@ enum class Property {
     sigma,
     sigma_stream,
     hhv,
+    lhv,
     lfl,
     ufl,
     eta,
@@ -261,6 +263,10 @@ double library_value(const Row& row) {
             return StrST(kStream);
         case Property::hhv:
             define(kStream, {{row.code}, {1.0}});
+            return StrHC(kStream);
+        case Property::lhv:
+            define(kStream, {{row.code}, {1.0}});
+            setOM(kStream, api::kOptionNetCalorificValue);
             return StrHC(kStream);
         case Property::lfl:
             define(kStream, {{row.code}, {1.0}});
