@@ -22,7 +22,7 @@
 #include <utility>
 
 #include "propertylib/api.h"
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/ranges.h"
 #include "propertylib/units/quantities.h"
 

@@ -7,8 +7,8 @@
 
 #include "propertylib/api.h"
 #include "propertylib/models/selected.h"
-#include "propertylib/streams.h"
-#include "propertylib/vectors.h"
+#include "propertylib/phase_vectors.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {
@@ -370,7 +370,7 @@ double CompLD(int code, double t) {
     return c.molar_mass / (saturated(c, t).liquid.v * 1000);
 }
 
-// The model of a stream for the phase vectors (vectors.cpp).
+// The model of a stream for the phase vectors (phase_vectors.cpp).
 PengRobinson& stream_model(int s, int* nc) {
     Stream& st = ready(s);
     *nc = st.nc;

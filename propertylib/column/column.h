@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl::column {
 

@@ -11,7 +11,7 @@
 #include "propertylib/column/column.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/ranges.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/numeric/math.h"
 
 namespace thl::column {

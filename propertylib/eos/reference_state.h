@@ -5,9 +5,9 @@
 // library-wide and persist until changed (or replaced by an archive).
 #pragma once
 
-#include "propertylib/components.h"
-#include "propertylib/constants.h"
-#include "propertylib/eos/cubic_model.h"
+#include "propertylib/data/components.h"
+#include "propertylib/data/constants.h"
+#include "propertylib/eos/cubic/cubic_model.h"
 
 namespace thl::eos {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl::detail {
 

@@ -3,7 +3,7 @@
 // (Michelsen 1999), with nested PT flashes where it fails.
 #pragma once
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl {
 

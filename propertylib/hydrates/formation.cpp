@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/data/hydrate_munck.h"
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 
 namespace thl::hydrates {

@@ -4,7 +4,7 @@
 // the guests' fugacities from the equation of state.
 #pragma once
 
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 
 namespace thl::hydrates {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "propertylib/api.h"
-#include "propertylib/streams.h"
 #include "propertylib/numeric/math.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <string>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/data/costald.h"
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 
 namespace thl::properties {

@@ -5,7 +5,7 @@
 // (1982) 671.
 #pragma once
 
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 
 namespace thl::properties {
 

@@ -4,7 +4,7 @@
 // change). Per mol in SI units: m3/mol, J/(mol K), Pa, K.
 #pragma once
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl {
 

@@ -10,7 +10,7 @@
 #include "propertylib/api.h"
 #include "propertylib/data/parachors.h"
 #include "propertylib/numeric/math.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

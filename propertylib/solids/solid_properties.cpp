@@ -9,10 +9,10 @@
 
 #include "propertylib/api.h"
 #include "propertylib/data/solid_heat_capacity.h"
+#include "propertylib/numeric/math.h"
 #include "propertylib/ranges.h"
 #include "propertylib/solids/solid_equation.h"
-#include "propertylib/streams.h"
-#include "propertylib/numeric/math.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

@@ -2,8 +2,8 @@
 // implementation, and what a model change does to a stream.
 #include <string>
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {

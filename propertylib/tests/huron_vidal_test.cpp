@@ -4,8 +4,8 @@
 #include <cmath>
 #include <tuple>
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 
 namespace thl::transport::chung {
 

@@ -9,7 +9,7 @@
 // translated volume's.
 #include <cmath>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/transport/models.h"
 

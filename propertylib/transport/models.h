@@ -6,8 +6,8 @@
 // units (Pa s, W/(m K)). Outside a model's range they throw thl::Error.
 #pragma once
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 
 namespace thl::transport {
 

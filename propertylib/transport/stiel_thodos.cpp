@@ -12,8 +12,8 @@
 // translated volume.
 #include <string>
 
-#include "propertylib/constants.h"
-#include "propertylib/flash.h"
+#include "propertylib/data/constants.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/transport/chung.h"
 #include "propertylib/transport/models.h"

@@ -5,7 +5,7 @@
 
 #include "propertylib/api.h"
 #include "propertylib/models/selected.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/transport/models.h"
 
 namespace thl::api {

@@ -2,7 +2,7 @@
 // evaluate the model of a stream at a given T, P and composition.
 #pragma once
 
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 
 namespace thl::api {
 

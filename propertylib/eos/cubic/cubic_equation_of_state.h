@@ -11,11 +11,11 @@
 #include <array>
 #include <optional>
 
-#include "propertylib/components.h"
-#include "propertylib/constants.h"
-#include "propertylib/eos/binary_interaction.h"
-#include "propertylib/eos/cubic_model.h"
-#include "propertylib/eos/mixing_huron_vidal.h"
+#include "propertylib/data/components.h"
+#include "propertylib/data/constants.h"
+#include "propertylib/eos/cubic/binary_interaction.h"
+#include "propertylib/eos/cubic/cubic_model.h"
+#include "propertylib/eos/cubic/mixing_huron_vidal.h"
 #include "propertylib/eos/phase_kind.h"
 
 namespace thl {

@@ -1,14 +1,14 @@
 // Phase vectors: properties of one root of the cubic at (T, P, x), with
 // analytic derivatives in T, P and the mole numbers (eos: fugacity_derivatives).
-#include "propertylib/vectors.h"
+#include "propertylib/phase_vectors.h"
 
 #include <string>
 
 #include "propertylib/api.h"
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/models/selected.h"
 #include "propertylib/numeric/math.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

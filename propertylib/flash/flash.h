@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 
 namespace thl {
 

@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "propertylib/eos/binary_interaction.h"
-#include "propertylib/eos/cubic_model.h"
-#include "propertylib/eos/jet.h"
+#include "propertylib/eos/cubic/binary_interaction.h"
+#include "propertylib/eos/cubic/cubic_model.h"
+#include "propertylib/eos/cubic/jet.h"
 
 namespace thl::eos {
 

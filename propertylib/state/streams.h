@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/models/model_codes.h"
 
 namespace thl::api {

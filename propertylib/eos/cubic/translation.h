@@ -4,7 +4,7 @@
 // ln phi_i by -c_i P / RT.
 #pragma once
 
-#include "propertylib/eos/cubic_model.h"
+#include "propertylib/eos/cubic/cubic_model.h"
 
 namespace thl {
 struct Component;

@@ -1,13 +1,13 @@
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "propertylib/eos/alpha.h"
-#include "propertylib/eos/cubic_roots.h"
+#include "propertylib/eos/cubic/alpha.h"
+#include "propertylib/eos/cubic/cubic_roots.h"
+#include "propertylib/eos/cubic/translation.h"
 #include "propertylib/eos/reference_state.h"
-#include "propertylib/eos/translation.h"
 #include "propertylib/numeric/math.h"
 
 namespace thl {
