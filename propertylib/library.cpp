@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "propertylib/api.h"
+#include "propertylib/eos/pure_saturation.h"
 #include "propertylib/models/selected.h"
 #include "propertylib/phase_vectors.h"
 #include "propertylib/state/streams.h"
@@ -341,7 +342,7 @@ double CompNb(int code) { return component(code).tb; }
 
 double CompVP(int code, double t) {
     const Component& c = component(code);
-    const double p = PengRobinson::saturation_pressure(c, t);
+    const double p = pure_saturation_pressure(c, t);
     if (std::isnan(p)) fail(std::string(c.name) + " has no saturation pressure at T = " + str(t) + " K");
     return p;
 }
@@ -371,7 +372,7 @@ double CompLD(int code, double t) {
 }
 
 // The model of a stream for the phase vectors (phase_vectors.cpp).
-PengRobinson& stream_model(int s, int* nc) {
+EquationOfState& stream_model(int s, int* nc) {
     Stream& st = ready(s);
     *nc = st.nc;
     return st.eos;

@@ -23,7 +23,7 @@ Root root_of(int state) {
 struct Evaluation {
     const Stream* stream;
     Position pos;
-    PengRobinson* eos;
+    EquationOfState* eos;
     int nc;
     double t, p;
     double x[kMaxComponents];
@@ -148,7 +148,7 @@ int StrVvd(int s, int state, double t, double p, double* w, double* v, double* d
     e.derivatives(false, d);
     // The translation is constant: without it only v and v_i move, by c and c_i.
     const bool untranslated = e.volume_model() == models::volume_eos_untranslated;
-    *v = (untranslated ? e.state.v_eos : e.state.v) * 1000;
+    *v = (untranslated ? e.eos->untranslated_volume(e.state) : e.state.v) * 1000;
     *dt = d.dv_dt * 1000;
     *dp = d.dv_dp * 1000;
     for (int i = 0; i < e.nc; ++i) dn[i] = (d.vbar[i] + (untranslated ? e.eos->translation(i) : 0)) * 1000;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "propertylib/api.h"
@@ -117,8 +118,8 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
     if (1LL * nstages * 2 * nc > kMaxFlowValues)
         refuse("nstages x np x nc = " + std::to_string(nstages) + " x 2 x " + std::to_string(nc) +
                " is out of range (at most " + std::to_string(kMaxFlowValues) + ")");
-    PengRobinson eos = first.eos;
-    col.eos = &eos;
+    const std::unique_ptr<EquationOfState> eos = first.eos.clone();
+    col.eos = eos.get();
 
     const size_t ns = static_cast<size_t>(nstages), ncs = static_cast<size_t>(nc);
     col.p.resize(ns);

@@ -7,7 +7,6 @@
 
 #include "propertylib/data/components.h"
 #include "propertylib/data/constants.h"
-#include "propertylib/eos/cubic/cubic_model.h"
 
 namespace thl::eos {
 
@@ -23,23 +22,24 @@ struct ReferenceState {
     bool operator==(const ReferenceState&) const = default;
 };
 
+// The codes of the equations of state (setKM, getMDN) run from 1 to this.
+inline constexpr int kEquationOfStateCodes = 3;
+
 // The bases of every model, indexed by model code - 1.
 struct ReferenceStates {
-    ReferenceState of[kCubicModelCount];
+    ReferenceState of[kEquationOfStateCodes];
     bool operator==(const ReferenceStates&) const = default;
 };
 
 ReferenceStates& reference_states();
-inline const ReferenceState& reference_state(CubicModel model) {
-    return reference_states().of[static_cast<int>(model) - 1];
-}
+inline const ReferenceState& reference_state(int model_code) { return reference_states().of[model_code - 1]; }
 
 // The range of a base's temperature: where every component has ideal-gas data.
 inline constexpr double kMinBaseTemperature = kIdealGasTMin;
 double max_base_temperature();
 
 // What the model's base adds to the library's own ideal-gas H and S of c.
-double enthalpy_shift(CubicModel model, const Component& c);
-double entropy_shift(CubicModel model, const Component& c);
+double enthalpy_shift(int model_code, const Component& c);
+double entropy_shift(int model_code, const Component& c);
 
 }  // namespace thl::eos

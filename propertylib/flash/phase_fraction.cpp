@@ -31,7 +31,7 @@ struct Roots {
     }
 };
 
-Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
+Equilibrium nth_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
     const int nc = eos.size();
     if (!(beta >= 0 && beta <= 1)) throw Error("the phase fraction must lie between 0 and 1");
     if (!(fixed > 0) || !std::isfinite(fixed))
@@ -84,11 +84,11 @@ Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double b
 
 }  // namespace
 
-Equilibrium point_at_pressure(PengRobinson& eos, const double* z, double p, double beta, int n) {
+Equilibrium point_at_pressure(EquationOfState& eos, const double* z, double p, double beta, int n) {
     return nth_point(eos, z, p, beta, true, n);
 }
 
-Equilibrium point_at_temperature(PengRobinson& eos, const double* z, double t, double beta, int n) {
+Equilibrium point_at_temperature(EquationOfState& eos, const double* z, double t, double beta, int n) {
     return nth_point(eos, z, t, beta, false, n);
 }
 

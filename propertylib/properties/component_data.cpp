@@ -7,6 +7,7 @@
 #include "propertylib/api.h"
 #include "propertylib/data/component_constants.h"
 #include "propertylib/data/polarity.h"
+#include "propertylib/eos/pure_saturation.h"
 #include "propertylib/state/streams.h"
 
 namespace thl::api {

@@ -34,7 +34,7 @@ std::string six_digits(double v) {
 
 bool has_costald_parameters(int code) { return parameters(code) != nullptr; }
 
-double costald_volume(const PengRobinson& eos, const double* x, double t, double p) {
+double costald_volume(const EquationOfState& eos, const double* x, double t, double p) {
     double v1 = 0, v23 = 0, v13 = 0, omega = 0;
     double vt[kMaxComponents];  // sqrt(V*_i Tc_i)
     for (int i = 0; i < eos.size(); ++i) {

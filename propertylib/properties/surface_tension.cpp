@@ -9,6 +9,7 @@
 
 #include "propertylib/api.h"
 #include "propertylib/data/parachors.h"
+#include "propertylib/eos/pure_saturation.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/state/streams.h"
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 #include "propertylib/flash/flash.h"
 #include "propertylib/models/model_codes.h"
 
@@ -59,7 +60,7 @@ struct Stream {
 
     // Derived from the above, rebuilt when the definition changes.
     bool model_ready = false;
-    PengRobinson eos;
+    CubicEquationOfState eos;
     double zn[kMaxComponents] = {};  // normalised composition
 
     bool has_result = false;

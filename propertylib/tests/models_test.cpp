@@ -254,7 +254,7 @@ TEST(Models, LohrenzBrayClarkThroughSetMP) {
     define(kStream, {{code}, {1.0}});
     ASSERT_EQ(setMP(kStream, 1, 2, 14), 0);
     ASSERT_EQ(setOp(kStream, 300, 1e6), 1) << message();
-    PengRobinson eos;
+    CubicEquationOfState eos;
     const Component* list[] = {find_component(code)};
     static const double kij[kMaxComponents][kMaxComponents] = {};
     eos.setup(1, list, kij);

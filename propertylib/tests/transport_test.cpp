@@ -19,7 +19,7 @@ constexpr int kStream = 9;
 // associating) at 350 K, with the cubic's volume, a and b and the translated
 // volume given directly.
 struct MixtureState {
-    PengRobinson eos;
+    CubicEquationOfState eos;
     double x[5] = {0.45, 0.1, 0.15, 0.2, 0.1};
     PhaseState s;
     MixtureState() {
@@ -28,9 +28,11 @@ struct MixtureState {
                                    find_component(20)};
         eos.setup(5, list, kij);
         s.t = 350;
-        s.v_eos = 2.0e-4;
-        s.a = 1.2;
-        s.b = 5.0e-5;
+        CubicTerms k;
+        k.v_eos = 2.0e-4;
+        k.a = 1.2;
+        k.b = 5.0e-5;
+        s.terms = model_terms(k);
         s.v = 1.9e-4;
     }
 };
@@ -68,7 +70,7 @@ TEST(Transport, LohrenzBrayClarkAgainstPublishedMethane) {
     };
     for (const Case& c : {Case{300, 1e5, 11.20e-6}, Case{250, 50e6, 42.74e-6}, Case{400, 50e6, 26.93e-6}}) {
         SCOPED_TRACE(c.t);
-        PengRobinson eos;
+        CubicEquationOfState eos;
         static const double kij[kMaxComponents][kMaxComponents] = {};
         const Component* list[] = {find_component(1)};
         eos.setup(1, list, kij);

@@ -7,18 +7,18 @@
 #pragma once
 
 #include "propertylib/data/components.h"
-#include "propertylib/eos/cubic/cubic_equation_of_state.h"
+#include "propertylib/eos/equation_of_state.h"
 
 namespace thl::transport {
 
 // Friction theory with Chung's dilute-gas term: the library's viscosity.
-double friction_theory_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double friction_theory_viscosity(const EquationOfState& eos, const double* x, const PhaseState& s);
 // Lohrenz, Bray and Clark (1964), the alternative for reservoir fluids.
-double lohrenz_bray_clark_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double lohrenz_bray_clark_viscosity(const EquationOfState& eos, const double* x, const PhaseState& s);
 // Chung et al. (1988), dense fluid.
-double chung_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double chung_thermal_conductivity(const EquationOfState& eos, const double* x, const PhaseState& s);
 // Stiel and Thodos (1964), dense gas over Chung's dilute gas; reduced density up to 2.8.
-double stiel_thodos_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double stiel_thodos_thermal_conductivity(const EquationOfState& eos, const double* x, const PhaseState& s);
 
 // The dilute-gas (zero-density) limits of a pure component at t.
 double dilute_gas_viscosity(const Component& c, double t);
