@@ -78,7 +78,8 @@ public:
 
     // The model's name for messages, such as "Peng-Robinson (1976)".
     virtual std::string name() const = 0;
-    // Its code (setKM, getMDN): the key of its ideal-gas bases (setHB, setSB).
+    // Its code (setKM, getMDN): the key of its ideal-gas bases (setHB, setSB);
+    // 0 for a model without one, which keeps the library's own bases.
     virtual int code() const = 0;
     // A copy of the model with its components, to be set to other temperatures.
     virtual std::unique_ptr<EquationOfState> clone() const = 0;

@@ -32,7 +32,12 @@ struct ReferenceStates {
 };
 
 ReferenceStates& reference_states();
-inline const ReferenceState& reference_state(int model_code) { return reference_states().of[model_code - 1]; }
+// A model without a code of setKM (0) keeps the library's own bases.
+inline const ReferenceState& reference_state(int model_code) {
+    static constexpr ReferenceState library_bases;
+    return model_code >= 1 && model_code <= kEquationOfStateCodes ? reference_states().of[model_code - 1]
+                                                                  : library_bases;
+}
 
 // The range of a base's temperature: where every component has ideal-gas data.
 inline constexpr double kMinBaseTemperature = kIdealGasTMin;
