@@ -74,7 +74,7 @@ void split(int nc, const double* z, const double* k, double beta, double* x, dou
     }
 }
 
-// The one phase-label rule of the model (eos/phase_kind.h).
+// The one phase-label rule: the model's own (PhaseState::kind).
 bool vapour_like(const EquationOfState& eos, const double* x, const PhaseState& s) {
     return classify_phase(eos, s, x) == PhaseKind::vapour;
 }

@@ -28,11 +28,10 @@ struct MixtureState {
                                    find_component(20)};
         eos.setup(5, list, kij);
         s.t = 350;
-        CubicTerms k;
+        const CubicTermsOf<double> k = cubic_terms(s);
         k.v_eos = 2.0e-4;
         k.a = 1.2;
         k.b = 5.0e-5;
-        s.terms = model_terms(k);
         s.v = 1.9e-4;
     }
 };

@@ -1,7 +1,6 @@
 #include "propertylib/eos/cubic/cubic_equation_of_state.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -123,7 +122,7 @@ PhaseState CubicEquationOfState::evaluate(const double* x, double p, Root root, 
             c += x[i] * c_[i];
         }
     }
-    CubicTerms terms;
+    const CubicTermsOf<double> terms = cubic_terms(s);
     terms.a = a;
     terms.da = da;
     terms.d2a = d2a;
@@ -149,7 +148,6 @@ PhaseState CubicEquationOfState::evaluate(const double* x, double p, Root root, 
     s.z = p * s.v / rt;
     s.largest_root = v == vmax;
     s.kind = eos::phase_kind_of_volume(v, b, k.critical_volume_over_b);
-    s.terms = model_terms(terms);
 
     if (lnphi) {
         const double l = log_ratio(v);

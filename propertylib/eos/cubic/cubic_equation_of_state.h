@@ -8,7 +8,6 @@
 // the verified roots of the cubic.
 #pragma once
 
-#include <bit>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,16 +20,23 @@
 namespace thl {
 
 // What a cubic keeps in a PhaseState (its ModelTerms): the mixture's
-// parameters and the cubic's own root.
-struct CubicTerms {
-    double v_eos = 0;               // m3/mol, the cubic's own root: v + c
-    double c = 0;                   // m3/mol, the mixture's volume translation
-    double a = 0, da = 0, d2a = 0;  // a(T) and its T derivatives
-    double b = 0;
+// parameters and the cubic's own root, named, read and written in place.
+template <typename Value>
+struct CubicTermsOf {
+    Value& v_eos;         // m3/mol, the cubic's own root: v + c
+    Value& c;             // m3/mol, the mixture's volume translation
+    Value &a, &da, &d2a;  // a(T) and its T derivatives
+    Value& b;
 };
-static_assert(sizeof(CubicTerms) == sizeof(ModelTerms));
-inline CubicTerms cubic_terms(const PhaseState& s) { return std::bit_cast<CubicTerms>(s.terms); }
-inline ModelTerms model_terms(const CubicTerms& k) { return std::bit_cast<ModelTerms>(k); }
+using CubicTerms = CubicTermsOf<const double>;
+inline CubicTerms cubic_terms(const PhaseState& s) {
+    const double* k = s.terms.value;
+    return {k[0], k[1], k[2], k[3], k[4], k[5]};
+}
+inline CubicTermsOf<double> cubic_terms(PhaseState& s) {
+    double* k = s.terms.value;
+    return {k[0], k[1], k[2], k[3], k[4], k[5]};
+}
 
 class CubicEquationOfState final : public EquationOfState {
 public:
