@@ -80,7 +80,7 @@ public:
     virtual std::string name() const = 0;
     // Its code (setKM, getMDN): the key of its ideal-gas bases (setHB, setSB);
     // 0 for a model without one, which keeps the library's own bases.
-    virtual int code() const = 0;
+    int code() const { return code_; }
     // A copy of the model with its components, to be set to other temperatures.
     virtual std::unique_ptr<EquationOfState> clone() const = 0;
 
@@ -155,8 +155,10 @@ protected:
     EquationOfState(const EquationOfState&) = default;
     EquationOfState& operator=(const EquationOfState&) = default;
     void set_components(int nc, const Component* const* components);
+    void set_code(int code) { code_ = code; }
 
 private:
+    int code_ = 0;
     int nc_ = 0;
     const Component* comp_[kMaxComponents] = {};
     IdealParts ideal_;

@@ -30,7 +30,6 @@ public:
     }
 
     std::string name() const override { return "van der Waals"; }
-    int code() const override { return 0; }
     std::unique_ptr<EquationOfState> clone() const override { return std::make_unique<VanDerWaals>(*this); }
     void set_temperature(double t) override { t_ = t; }
 

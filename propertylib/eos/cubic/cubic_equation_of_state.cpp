@@ -66,6 +66,7 @@ CubicEquationOfState CubicEquationOfState::with_model(eos::CubicModel model) con
 }
 
 void CubicEquationOfState::set_pure_parameters() {
+    set_code(static_cast<int>(model_));
     constants_ = &eos::cubic_constants(model_);
     if (huron_vidal_) huron_vidal_->set_cubic(*constants_);
     for (int i = 0; i < size(); ++i) {

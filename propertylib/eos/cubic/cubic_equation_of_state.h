@@ -51,7 +51,6 @@ public:
     CubicEquationOfState with_model(eos::CubicModel model) const;
 
     std::string name() const override;
-    int code() const override { return static_cast<int>(model_); }
     std::unique_ptr<EquationOfState> clone() const override;
     void set_temperature(double t) override;
     PhaseState evaluate(const double* x, double p, Root root, double* lnphi) const override;
