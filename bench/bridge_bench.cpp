@@ -6,6 +6,7 @@
 // set, is the per-call time of setOp called from Python's ctypes, measured
 // outside; the table then compares against it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -231,6 +232,22 @@ void BareLoadLoop(benchmark::State& state) {
     state.counters["exports"] = static_cast<double>(names.size());
 }
 
+// --- 8: the heap that a text argument leaves behind, in bytes per call. The
+// placeholder of a function without parameters is released; a text that
+// reaches the library (a stream label) stays, since the library may keep it.
+
+void HeapKeptPerCall(benchmark::State& state, const wchar_t* name, const std::vector<TNumber>& args) {
+    const std::size_t before = mallinfo2().uordblks;
+    Evaluate(state, name, args);
+    const double kept = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+    state.counters["bytes"] = kept / static_cast<double>(state.iterations());
+}
+
+void PlaceholderText(benchmark::State& state) { HeapKeptPerCall(state, L"mc_getErrFlag", {TDouble(L"\"\"")}); }
+void LabelText(benchmark::State& state) {
+    HeapKeptPerCall(state, L"mc_putN", {Real(1), TDouble(L"\"" + std::wstring(100, L'x') + L"\"")});
+}
+
 BENCHMARK(EvalFirst);
 BENCHMARK(EvalLast);
 BENCHMARK(Direct);
@@ -243,6 +260,8 @@ BENCHMARK(StrFvd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StrFvdConversionOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InitializeAndFree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareLoadLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlaceholderText);
+BENCHMARK(LabelText);
 
 std::string Summary(const calvex_bench::PerCall& t) {
     auto at = [&](const char* name) {
@@ -286,6 +305,10 @@ std::string Summary(const calvex_bench::PerCall& t) {
     row("mc_DCOL wrapper share, (call - conversions) / call", 100 * (dcol - dcolConversion) / dcol, " %");
     row("mc_StrFvd wrapper share, (call - conversions) / call", 100 * (strFvd - strFvdConversion) / strFvd, " %");
     row("Initialize / bare load loop", init / bare, "");
+
+    out += "\n| Heap kept per call | Bytes |\n|---|---|\n";
+    row("mc_getErrFlag(\"\"), the placeholder text released", at("PlaceholderText/bytes"), "");
+    row("mc_putN(1, label of 100 characters), the label kept", at("LabelText/bytes"), "");
     return out;
 }
 

@@ -21,7 +21,8 @@ void* AllocateRecord(std::size_t size) {
 
 // The text buffer of a string argument. The property library may keep the
 // pointer (a stream label, say), so once a wrapper has seen it the bridge
-// never releases it. Kept out of line: the leak checks name this function.
+// never releases it, unless it is a placeholder (CallRecords). Kept out of
+// line: the leak checks name this function.
 [[gnu::noinline]] char* MakeStringArgumentBuffer(const std::string& text) {
     auto* buffer = static_cast<char*>(AllocateRecord(text.size() + 1));
     std::memcpy(buffer, text.data(), text.size());
@@ -53,11 +54,19 @@ std::wstring Hexadecimal32(std::uint32_t value) {
     return FormatText(L"{0:X}", values);
 }
 
+// A function whose export takes no parameter is offered with one text
+// argument, its parameter text an en dash, which the wrapper never reads.
+bool TakesOnlyAPlaceholder(const FunctionInfo& function) {
+    return function.nArgs == 1 && function.argType[0] == TYPE_MCSTRING && function.lpstrParameters != nullptr &&
+           std::strcmp(function.lpstrParameters, "\xE2\x80\x93") == 0;
+}
+
 // The records and buffers of one call. Whatever happens, the destructor
 // releases them, except string-argument texts once the wrapper has run.
 class CallRecords {
 public:
-    explicit CallRecords(const FunctionInfo& function) : function_(function) {}
+    explicit CallRecords(const FunctionInfo& function)
+        : function_(function), placeholderOnly_(TakesOnlyAPlaceholder(function)) {}
     CallRecords(const CallRecords&) = delete;
     CallRecords& operator=(const CallRecords&) = delete;
     ~CallRecords() {
@@ -75,7 +84,9 @@ private:
         if (type == TYPE_COMPLEXARRAY) {
             auto* array = static_cast<tagCOMPLEXARRAY*>(slot);
             Manager::MathcadArrayFree(array);
-        } else if (type == TYPE_MCSTRING && !isResult && !called_) {
+        } else if (type == TYPE_MCSTRING && !isResult && (!called_ || placeholderOnly_)) {
+            // A placeholder's text never reaches the library, so nothing can
+            // hold it: kept, it would cost a heap block on every call.
             std::free(static_cast<tagMCSTRING*>(slot)->text);
         }
         // A result's text belongs to the property library.
@@ -83,6 +94,7 @@ private:
     }
 
     const FunctionInfo& function_;
+    const bool placeholderOnly_;
 };
 
 void* MakeResultRecord(std::uint32_t returnType) {

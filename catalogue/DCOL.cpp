@@ -2,6 +2,11 @@
 #include "catalogue/array_support.h"
 
 namespace CalvexProperties::catalogue {
+
+// The binding slot of getCNr (main_catalogue.cpp): the feeds' component
+// count, which ncc must match.
+extern int(CALVEX_STDCALL* getCNr)(int);
+
 namespace {
 
 // Capacities of the solver's buffers, chosen for the largest problem:
@@ -69,6 +74,16 @@ std::intptr_t DCOLFunc(tagCOMPLEXARRAY* M, const tagCOMPLEXARRAY* vec1c, const t
     for (int f = 0; f < nfeeds; ++f) {
         b.feed0[f] = TruncatedAt(feeds, f, 0);
         b.feed1[f] = TruncatedAt(feeds, f, 1);
+    }
+    // ncc lays out the flow matrix; the library lays out its buffer by the
+    // feeds' component count. Where they differ, the flows would come back
+    // cut and misplaced. A library that cannot tell (no getCNr, no
+    // components) leaves the column to DCOL's own checks.
+    if (nfeeds > 0 && getCNr != nullptr) {
+        const int feedComponents = getCNr(b.feed1[0]);
+        if (feedComponents > 0 && feedComponents != componentCount)
+            Refuse(function, "ncc = " + std::to_string(componentCount) + " is not the component count of feed stream " +
+                                 std::to_string(b.feed1[0]) + " (" + std::to_string(feedComponents) + ")");
     }
     for (int d = 0; d < nsides; ++d) {
         b.side0[d] = TruncatedAt(sides, d, 0);

@@ -105,7 +105,7 @@ TNumber Plot(const std::vector<TNumber>& args, const std::vector<std::wstring>& 
         const auto& matrix = static_cast<const Host::TMatrix&>(*args[at].obj);
         const std::size_t rows = matrix.unit.GetLength(0), cols = matrix.unit.GetLength(1);
         if (cols == 0 || rows == 0) throw MathException(L"plot: " + name + L" has no columns");
-        ChartLine line{Host::ToUtf8(name), {}};
+        ChartLine line{Host::ToUtf8(name), {}, {}};
         line.points.reserve(rows);
         for (std::size_t row = 0; row < rows; ++row) {
             // One column: y against the row number.
@@ -113,6 +113,10 @@ TNumber Plot(const std::vector<TNumber>& args, const std::vector<std::wstring>& 
                 line.points.push_back({static_cast<double>(row + 1), PlottedValue(matrix, row, 0, name)});
             else
                 line.points.push_back({PlottedValue(matrix, row, 0, name), PlottedValue(matrix, row, 1, name)});
+            // A text in column 3 names the row's point.
+            if (cols >= 3 && !matrix.unit.HoldsNumbers())
+                if (const Host::TDouble* text = TextOf(matrix.unit(row, 2)))
+                    line.named.emplace_back(row, Host::ToUtf8(Unquoted(*text)));
         }
         chart.lines.push_back(std::move(line));
     }

@@ -1,6 +1,7 @@
 #include "cli/chart.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -34,8 +35,8 @@ double Decimal(long long mantissa, int e) {
     return value;
 }
 
-// The decimal mantissa x 10^e as text: fixed, or d.ddde±k when `scientific`.
-std::string DecimalText(long long mantissa, int e, bool scientific) {
+// The decimal mantissa x 10^e as text, in full: no e-notation.
+std::string DecimalText(long long mantissa, int e) {
     if (mantissa == 0) return "0";
     while (mantissa % 10 == 0) {
         mantissa /= 10;
@@ -45,30 +46,132 @@ std::string DecimalText(long long mantissa, int e, bool scientific) {
     if (mantissa < 0) text.push_back('-');
     const std::string digits = std::to_string(mantissa < 0 ? -mantissa : mantissa);
     const int count = static_cast<int>(digits.size());
-    if (scientific) {
-        text.push_back(digits[0]);
-        if (count > 1) text.append(".").append(digits, 1);
-        return text.append("e").append(std::to_string(count - 1 + e));
-    }
     if (e >= 0) return text.append(digits).append(static_cast<std::size_t>(e), '0');
     const int point = count + e;
     if (point > 0) return text.append(digits, 0, static_cast<std::size_t>(point)).append(".").append(digits, point);
     return text.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
 }
 
-// Labels for mantissas[k] x 10^e: in full, or all in the e-notation when
-// the longest in full takes more than 7 characters and the e-notation is
-// shorter, as for 1.2e7 or 3.5e-5.
-std::vector<std::string> DecimalLabels(const std::vector<long long>& mantissas, const std::vector<int>& exponents) {
-    std::vector<std::string> full, scientific;
-    std::size_t longestFull = 0, longestScientific = 0;
-    for (std::size_t k = 0; k < mantissas.size(); ++k) {
-        full.push_back(DecimalText(mantissas[k], exponents[k], false));
-        scientific.push_back(DecimalText(mantissas[k], exponents[k], true));
-        longestFull = std::max(longestFull, full.back().size());
-        longestScientific = std::max(longestScientific, scientific.back().size());
+// The SI prefixes by their power of ten.
+struct Prefix {
+    int power;
+    const char* symbol;
+};
+constexpr Prefix kPrefixes[] = {{-24, "y"},     {-21, "z"}, {-18, "a"}, {-15, "f"}, {-12, "p"}, {-9, "n"},
+                                {-6, "\u00b5"}, {-3, "m"},  {0, ""},    {3, "k"},   {6, "M"},   {9, "G"},
+                                {12, "T"},      {15, "P"},  {18, "E"},  {21, "Z"},  {24, "Y"}};
+
+const char* PrefixSymbol(int power) {
+    for (const Prefix& prefix : kPrefixes)
+        if (prefix.power == power) return prefix.symbol;
+    return nullptr;
+}
+
+// "⁻¹²" for -12: the exponent of a power of ten as a title writes it.
+std::string Superscript(int n) {
+    static const char* const digits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                         "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+    std::string text = n < 0 ? "\u207b" : "";
+    for (char c : std::to_string(n < 0 ? -static_cast<long long>(n) : n)) text += digits[c - '0'];
+    return text;
+}
+
+// The floor of log10 |mantissa x 10^e| (mantissa not 0).
+int DecadeOf(long long mantissa, int e) {
+    return static_cast<int>(std::to_string(mantissa < 0 ? -mantissa : mantissa).size()) - 1 + e;
+}
+
+int FloorToThree(int n) { return n >= 0 ? n / 3 * 3 : -((-n + 2) / 3 * 3); }
+
+std::size_t LongestLabel(const std::vector<std::string>& labels) {
+    std::size_t longest = 0;
+    for (const std::string& label : labels) longest = std::max(longest, label.size());
+    return longest;
+}
+
+// Labels for mantissas[k] x 10^exponents[k]: the values over the shared power
+// of ten (a multiple of 3, 0 unless it shortens them) that gives the
+// shortest labels; on a logarithmic axis whose labels would still be long,
+// each with an SI prefix of its own.
+AxisTicks Labelled(const std::vector<long long>& mantissas, const std::vector<int>& exponents, bool logarithmic) {
+    auto over = [&](int power) {
+        std::vector<std::string> labels;
+        for (std::size_t k = 0; k < mantissas.size(); ++k)
+            labels.push_back(DecimalText(mantissas[k], exponents[k] - power));
+        return labels;
+    };
+    int top = 0;
+    bool any = false;
+    for (std::size_t k = 0; k < mantissas.size(); ++k)
+        if (mantissas[k] != 0) {
+            top = any ? std::max(top, DecadeOf(mantissas[k], exponents[k])) : DecadeOf(mantissas[k], exponents[k]);
+            any = true;
+        }
+    AxisTicks axis;
+    std::vector<std::string> labels = over(0);
+    const int near = FloorToThree(top);
+    for (int power : {near, near - 3, near + 3}) {
+        if (power == 0) continue;
+        std::vector<std::string> scaled = over(power);
+        if (LongestLabel(scaled) < LongestLabel(labels)) {
+            labels = std::move(scaled);
+            axis.power = power;
+        }
     }
-    return longestFull > 7 && longestScientific < longestFull ? scientific : full;
+    if (logarithmic && LongestLabel(labels) > 6) {
+        axis.power = 0;
+        axis.prefixed = true;
+        for (std::size_t k = 0; k < mantissas.size(); ++k) {
+            const int decade = DecadeOf(mantissas[k], exponents[k]), power = FloorToThree(decade);
+            if (const char* prefix = PrefixSymbol(power))
+                labels[k] = DecimalText(mantissas[k], exponents[k] - power) + prefix;
+            else  // past the prefixes: 10⁻³⁰, 2·10⁻³⁰
+                labels[k] = (mantissas[k] == 1 ? "" : DecimalText(mantissas[k], 0) + "\u00b7") + "10" +
+                            Superscript(exponents[k]);
+        }
+    }
+    for (std::size_t k = 0; k < mantissas.size(); ++k)
+        axis.ticks.push_back({Decimal(mantissas[k], exponents[k]), labels[k]});
+    return axis;
+}
+
+// The units whose symbol takes an SI prefix, and the length of the symbol
+// at the start of `unit` when it is one of them, possibly prefixed; 0 when
+// it is none, or carries an exponent (a prefix of m3 would scale by 10^9).
+constexpr const char* kPrefixableUnits[] = {"Pa", "J", "W", "N", "g", "m",  "s", "mol",
+                                            "Hz", "V", "A", "K", "L", "eV", "Wh"};
+
+std::size_t PrefixedSymbol(const std::string& unit, int& power, std::string& base) {
+    std::size_t length = 0;
+    while (length < unit.size() &&
+           (std::isalpha(static_cast<unsigned char>(unit[length])) || unit.compare(length, 2, "\u00b5") == 0))
+        length += unit.compare(length, 2, "\u00b5") == 0 ? 2 : 1;
+    if (length < unit.size()) {
+        const char next = unit[length];
+        if (std::isdigit(static_cast<unsigned char>(next)) || next == '^' || unit.compare(length, 2, "\u00b2") == 0 ||
+            unit.compare(length, 2, "\u00b3") == 0)
+            return 0;
+    }
+    const std::string symbol = unit.substr(0, length);
+    for (const char* known : kPrefixableUnits) {
+        if (symbol == known) {
+            power = 0;
+            base = symbol;
+            return length;
+        }
+    }
+    for (const Prefix& prefix : kPrefixes) {
+        const std::size_t size = std::char_traits<char>::length(prefix.symbol);
+        if (size == 0 || symbol.compare(0, size, prefix.symbol) != 0) continue;
+        for (const char* known : kPrefixableUnits) {
+            if (symbol.compare(size, std::string::npos, known) == 0) {
+                power = prefix.power;
+                base = known;
+                return length;
+            }
+        }
+    }
+    return 0;
 }
 
 // The largest e with 10^e <= value (value > 0).
@@ -103,7 +206,7 @@ std::size_t CharacterCount(std::string_view utf8) {
 
 struct Axis {
     AxisScale scale;
-    std::vector<AxisTick> ticks;
+    AxisTicks ticks;
     double low, high;  // the ends, as the scale maps them (log10 on a logarithmic axis)
 
     double Mapped(double value) const { return scale == AxisScale::Logarithmic ? std::log10(value) : value; }
@@ -113,8 +216,8 @@ struct Axis {
 
 Axis MakeAxis(AxisScale scale, double low, double high) {
     Axis axis{scale, scale == AxisScale::Logarithmic ? LogarithmicTicks(low, high) : LinearTicks(low, high), 0, 0};
-    axis.low = axis.Mapped(axis.ticks.front().value);
-    axis.high = axis.Mapped(axis.ticks.back().value);
+    axis.low = axis.Mapped(axis.ticks.ticks.front().value);
+    axis.high = axis.Mapped(axis.ticks.ticks.back().value);
     // Ends past the doubles' range, at either end of it.
     if (!std::isfinite(axis.low) || !std::isfinite(axis.high) || !(axis.low < axis.high))
         throw Host::MathException(L"the values are too large or too small to plot");
@@ -125,7 +228,7 @@ bool Finite(const ChartPoint& point) { return std::isfinite(point.x) && std::isf
 
 }  // namespace
 
-std::vector<AxisTick> LinearTicks(double low, double high) {
+AxisTicks LinearTicks(double low, double high) {
     // A range too narrow for its magnitude is widened: the steps must stay
     // far above the values' last bits.
     const double magnitude = std::max(std::fabs(low), std::fabs(high));
@@ -160,14 +263,10 @@ std::vector<AxisTick> LinearTicks(double low, double high) {
     if (last - first < 1) last = first + 1;
     std::vector<long long> mantissas;
     for (long long k = first; k <= last; ++k) mantissas.push_back(k * factor);
-    const std::vector<int> exponents(mantissas.size(), e);
-    const std::vector<std::string> labels = DecimalLabels(mantissas, exponents);
-    std::vector<AxisTick> ticks;
-    for (std::size_t k = 0; k < mantissas.size(); ++k) ticks.push_back({Decimal(mantissas[k], e), labels[k]});
-    return ticks;
+    return Labelled(mantissas, std::vector<int>(mantissas.size(), e), false);
 }
 
-std::vector<AxisTick> LogarithmicTicks(double low, double high) {
+AxisTicks LogarithmicTicks(double low, double high) {
     const int first = DecadeBelow(low);
     int last = DecadeBelow(high);
     if (PowerOfTen(last) < high || last == first) ++last;
@@ -185,11 +284,36 @@ std::vector<AxisTick> LogarithmicTicks(double low, double high) {
             }
         }
     }
-    const std::vector<std::string> labels = DecimalLabels(mantissas, exponents);
-    std::vector<AxisTick> ticks;
-    for (std::size_t k = 0; k < mantissas.size(); ++k)
-        ticks.push_back({Decimal(mantissas[k], exponents[k]), labels[k]});
-    return ticks;
+    return Labelled(mantissas, exponents, true);
+}
+
+std::string ScaledAxisTitle(const std::string& title, int power) {
+    if (power == 0) return title;
+    // The unit: after the last " / ", or within the parentheses or brackets
+    // that end the title.
+    std::size_t start = std::string::npos, end = title.size();
+    bool slash = false;
+    if (const std::size_t at = title.rfind(" / "); at != std::string::npos) {
+        start = at + 3;
+        slash = true;
+    } else if (!title.empty() && (title.back() == ')' || title.back() == ']')) {
+        if (const std::size_t open = title.rfind(title.back() == ')' ? '(' : '['); open != std::string::npos) {
+            start = open + 1;
+            end = title.size() - 1;
+        }
+    }
+    if (start != std::string::npos && start < end) {
+        const std::string unit = title.substr(start, end - start);
+        int prefix = 0;
+        std::string base;
+        if (const std::size_t length = PrefixedSymbol(unit, prefix, base); length > 0)
+            if (const char* symbol = PrefixSymbol(prefix + power))
+                return title.substr(0, start) + symbol + base + unit.substr(length) + title.substr(end);
+        // What follows " / " is a unit, whatever it is; what parentheses hold may not be.
+        if (slash) return title.substr(0, start) + "10" + Superscript(power) + " " + unit;
+    }
+    const std::string times = "\u00d710" + Superscript(power);
+    return title.empty() ? times : title + " (" + times + ")";
 }
 
 std::string ChartSvg(const Chart& chart) {
@@ -212,17 +336,28 @@ std::string ChartSvg(const Chart& chart) {
     const Axis xAxis = MakeAxis(chart.xScale, xLow, xHigh);
     const Axis yAxis = MakeAxis(chart.yScale, yLow, yHigh);
 
-    // The plot area, and the legend's entries flowing in rows below it.
+    const std::string xLabel = ScaledAxisTitle(chart.xLabel, xAxis.ticks.power);
+    const std::string yLabel = ScaledAxisTitle(chart.yLabel, yAxis.ticks.power);
+
+    // The plot area, and the legend's entries flowing in rows below it. Lines
+    // whose every point is named are told apart by their names; the legend
+    // is left out when it would name one line alone.
     constexpr double kWidth = 720, kLeft = 96, kRight = 690, kPlotHeight = 320, kFont = 14;
     const double top = chart.title.empty() ? 24 : 56;
     const double bottom = top + kPlotHeight;
-    const double legendTop = bottom + (chart.xLabel.empty() ? 44 : 70);
+    const double legendTop = bottom + (xLabel.empty() ? 44 : 70);
+    auto inLegend = [](const ChartLine& line) { return line.points.empty() || line.named.size() < line.points.size(); };
+    const bool legend = std::count_if(chart.lines.begin(), chart.lines.end(), inLegend) > 1;
     struct Entry {
         double x, y;
     };
     std::vector<Entry> entries;
     double x = kLeft, y = legendTop;
     for (const ChartLine& line : chart.lines) {
+        if (!legend || !inLegend(line)) {
+            entries.push_back({0, 0});
+            continue;
+        }
         const double width = 40 + 8.5 * static_cast<double>(CharacterCount(line.name)) + 24;
         if (x > kLeft && x + width > kRight) {
             x = kLeft;
@@ -231,7 +366,7 @@ std::string ChartSvg(const Chart& chart) {
         entries.push_back({x, y});
         x += width;
     }
-    const double height = y + 22;
+    const double height = legend ? y + 22 : bottom + (xLabel.empty() ? 36 : 62);
 
     auto px = [&](double value) { return kLeft + xAxis.Fraction(value) * (kRight - kLeft); };
     auto py = [&](double value) { return bottom - yAxis.Fraction(value) * kPlotHeight; };
@@ -246,13 +381,13 @@ std::string ChartSvg(const Chart& chart) {
         svg += "<text class=\"title\" x=\"" + Coordinate(kWidth / 2) +
                "\" y=\"34\" text-anchor=\"middle\" font-size=\"18\" font-weight=\"bold\">" + EscapeMarkup(chart.title) +
                "</text>\n";
-    for (const AxisTick& tick : xAxis.ticks) {
+    for (const AxisTick& tick : xAxis.ticks.ticks) {
         const std::string at = Coordinate(px(tick.value));
         svg += "<g class=\"x-tick\"><line x1=\"" + at + "\" y1=\"" + Coordinate(top) + "\" x2=\"" + at + "\" y2=\"" +
                Coordinate(bottom + 5) + "\" stroke=\"#d9d9d9\"/><text x=\"" + at + "\" y=\"" + Coordinate(bottom + 22) +
                "\" text-anchor=\"middle\" fill=\"#222222\">" + EscapeMarkup(tick.label) + "</text></g>\n";
     }
-    for (const AxisTick& tick : yAxis.ticks) {
+    for (const AxisTick& tick : yAxis.ticks.ticks) {
         const std::string at = Coordinate(py(tick.value));
         svg += "<g class=\"y-tick\"><line x1=\"" + Coordinate(kLeft - 5) + "\" y1=\"" + at + "\" x2=\"" +
                Coordinate(kRight) + "\" y2=\"" + at + "\" stroke=\"#d9d9d9\"/><text x=\"" + Coordinate(kLeft - 9) +
@@ -262,13 +397,13 @@ std::string ChartSvg(const Chart& chart) {
     svg += "<rect class=\"plot-area\" x=\"" + Coordinate(kLeft) + "\" y=\"" + Coordinate(top) + "\" width=\"" +
            Coordinate(kRight - kLeft) + "\" height=\"" + Coordinate(kPlotHeight) +
            "\" fill=\"none\" stroke=\"#333333\"/>\n";
-    if (!chart.xLabel.empty())
+    if (!xLabel.empty())
         svg += "<text class=\"x-label\" x=\"" + Coordinate((kLeft + kRight) / 2) + "\" y=\"" + Coordinate(bottom + 48) +
-               "\" text-anchor=\"middle\" font-size=\"15\">" + EscapeMarkup(chart.xLabel) + "</text>\n";
-    if (!chart.yLabel.empty()) {
+               "\" text-anchor=\"middle\" font-size=\"15\">" + EscapeMarkup(xLabel) + "</text>\n";
+    if (!yLabel.empty()) {
         const std::string middle = Coordinate((top + bottom) / 2);
         svg += "<text class=\"y-label\" x=\"22\" y=\"" + middle + "\" transform=\"rotate(-90 22 " + middle +
-               ")\" text-anchor=\"middle\" font-size=\"15\">" + EscapeMarkup(chart.yLabel) + "</text>\n";
+               ")\" text-anchor=\"middle\" font-size=\"15\">" + EscapeMarkup(yLabel) + "</text>\n";
     }
 
     for (std::size_t k = 0; k < chart.lines.size(); ++k) {
@@ -282,9 +417,13 @@ std::string ChartSvg(const Chart& chart) {
             return "<circle cx=\"" + Coordinate(cx) + "\" cy=\"" + Coordinate(cy) + "\" r=\"5\" fill=\"" + colour +
                    "\"/>\n";
         };
+        auto named = [&](std::size_t at) {
+            return std::any_of(line.named.begin(), line.named.end(), [at](const auto& n) { return n.first == at; });
+        };
         svg += "<g class=\"line\"><title>" + EscapeMarkup(line.name) + "</title>\n";
         bool drawsLines = false;
-        for (std::size_t at = 0; at < line.points.size();) {
+        // Points that are all named are so many points, not a line.
+        for (std::size_t at = inLegend(line) ? 0 : line.points.size(); at < line.points.size();) {
             if (!Finite(line.points[at])) {
                 ++at;
                 continue;
@@ -292,7 +431,7 @@ std::string ChartSvg(const Chart& chart) {
             std::size_t end = at;
             while (end < line.points.size() && Finite(line.points[end])) ++end;
             if (end - at == 1) {
-                svg += marker(px(line.points[at].x), py(line.points[at].y));
+                if (!named(at)) svg += marker(px(line.points[at].x), py(line.points[at].y));
             } else {
                 drawsLines = true;
                 svg += "<polyline points=\"";
@@ -304,14 +443,31 @@ std::string ChartSvg(const Chart& chart) {
             }
             at = end;
         }
-        const Entry& entry = entries[k];
-        if (drawsLines || line.points.empty())
-            svg += "<line class=\"legend-sample\" x1=\"" + Coordinate(entry.x) + "\" y1=\"" + Coordinate(entry.y) +
-                   "\" x2=\"" + Coordinate(entry.x + 32) + "\" y2=\"" + Coordinate(entry.y) + stroke;
-        else
-            svg += marker(entry.x + 16, entry.y);
-        svg += "<text class=\"legend\" x=\"" + Coordinate(entry.x + 40) + "\" y=\"" + Coordinate(entry.y + 5) +
-               "\" fill=\"#222222\">" + EscapeMarkup(line.name) + "</text>\n</g>\n";
+        // Named points: a marker ringed in white, so that it shows on its
+        // own line, and the name beside it, on the side with room for it.
+        for (const auto& [at, name] : line.named) {
+            if (at >= line.points.size() || !Finite(line.points[at])) continue;
+            const double cx = px(line.points[at].x), cy = py(line.points[at].y);
+            svg += "<circle class=\"named-point\" cx=\"" + Coordinate(cx) + "\" cy=\"" + Coordinate(cy) +
+                   "\" r=\"5.5\" fill=\"" + colour + "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
+            if (name.empty()) continue;
+            const bool left = cx > kRight - 8.5 * static_cast<double>(CharacterCount(name)) - 20;
+            const double ty = cy - 9 < top + 16 ? cy + 21 : cy - 9;
+            svg += "<text class=\"point-label\" x=\"" + Coordinate(left ? cx - 9 : cx + 9) + "\" y=\"" +
+                   Coordinate(ty) + "\" text-anchor=\"" + (left ? "end" : "start") + "\" fill=\"#222222\">" +
+                   EscapeMarkup(name) + "</text>\n";
+        }
+        if (legend && inLegend(line)) {
+            const Entry& entry = entries[k];
+            if (drawsLines || line.points.empty())
+                svg += "<line class=\"legend-sample\" x1=\"" + Coordinate(entry.x) + "\" y1=\"" + Coordinate(entry.y) +
+                       "\" x2=\"" + Coordinate(entry.x + 32) + "\" y2=\"" + Coordinate(entry.y) + stroke;
+            else
+                svg += marker(entry.x + 16, entry.y);
+            svg += "<text class=\"legend\" x=\"" + Coordinate(entry.x + 40) + "\" y=\"" + Coordinate(entry.y + 5) +
+                   "\" fill=\"#222222\">" + EscapeMarkup(line.name) + "</text>\n";
+        }
+        svg += "</g>\n";
     }
     svg += "</svg>\n";
     return svg;

@@ -69,12 +69,19 @@ calvex's own functions:
   plot(FILE, [TITLE, [X LABEL, [Y LABEL]]], M...)
                       writes an SVG line chart to FILE and gives FILE. Each
                       matrix M is one line: column 1 is x, column 2 is y,
-                      further columns are left out (a one-column matrix is y
-                      against the row number); rows with nan or inf are
-                      gaps, and a lone point, as a one-row matrix, a dot. The
-                      legend names each line as its argument is written. A
-                      text "log y" (or "log x") among the leading texts makes
-                      that axis logarithmic. At most 20 lines.
+                      further columns are left out but for names (below); a
+                      one-column matrix is y against the row number. Rows
+                      with nan or inf are gaps, and a lone point, as a
+                      one-row matrix, a dot. A text in column 3 names its
+                      row's point, which gets a marker and the text beside
+                      it ("" a marker alone); a matrix whose points are all
+                      named draws no line. The legend, shown for two lines
+                      or more, names each line as its argument is written
+                      (not those whose points are all named). A text
+                      "log y" (or "log x") among the leading texts makes
+                      that axis logarithmic. Large and small values scale
+                      their axis, and its title says how ("P / Pa" becomes
+                      "P / MPa"). At most 20 lines.
                       plot("envelope.svg", "Phase envelope", "T / K",
                            "P / Pa", mc_PELine(S, 1), mc_PELine(S, 2))
   csv(FILE, M)        writes the matrix M to FILE as CSV (RFC 4180: ",",

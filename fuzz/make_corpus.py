@@ -655,7 +655,7 @@ def reference_library_seeds():
                 seed.pick(0, 15, 0)
                 seed.decide_nc(context)
             else:
-                seed.pick(0, 15, 14)
+                seed.pick(0, 15, 13)
                 seed.pick(0, 51, write_any)
         return write
 
@@ -681,15 +681,19 @@ def reference_library_seeds():
             seed.label(text)
         return write
 
-    def MAT(rows, cols, values=None):  # any other matrix
+    def MAT(rows, cols, values=None):  # any other matrix; an element ("H", x) is a hostile number
         def write(seed, context, kind):
             assert kind == MATRIX
             seed.pick(0, 31, 0)
             seed.pick(0, 10, rows)
             seed.pick(0, 10, cols)
             for v in values or [1] * (rows * cols):
-                seed.pick(0, 7, 0)
-                seed.pick(-2, 60, v)
+                if isinstance(v, tuple):
+                    seed.pick(0, 7, 7)
+                    seed.hostile(v[1])
+                else:
+                    seed.pick(0, 7, 0)
+                    seed.pick(-2, 60, v)
         return write
 
     def OTHER(k):  # 0 a text, 1 [], 2 a 2 x 2 matrix, 5 the host's 0
@@ -792,6 +796,45 @@ def reference_library_seeds():
     seed.steps(1)
     seed.call("mc_StrFvd", S(4), V("state", 2), V("T", 300), V("P", 1e6), W(), NC())
     yield "all_components", seed.data()
+
+    # Processes that fail, and what their outlets show afterwards; a pipe of
+    # hostile dimensions; bases beyond their range.
+    seed = Session(2)
+    seed.define(1, codes=[1], z=[1.0], flash=("setOp", 300, 1e7))
+    seed.define(2, **gas, flash=("setOp", 300, 1e5))
+    seed.steps(16)
+    seed.call("mc_setWm", S(1), V("flow", 1000))
+    seed.call("mc_PIPE", S(1), V("ordinal", 1), H(0.5), V("other", 0), V("other", 60), V("other", 0), V("h", 0))
+    seed.call("mc_getP", S(1))
+    seed.call("mc_StrH", S(1))
+    seed.call("mc_setOp", S(1), V("T", 300), V("P", 1e7))
+    seed.call("mc_PIPE", S(1), V("ordinal", 1), H(0.5), H(1e308), V("other", 60), V("other", 0), V("h", 0))
+    seed.call("mc_PIPE", S(1), V("ordinal", 1), H(1e-300), H(5e-324), H(1e12), H(-1e308), V("h", 0))
+    seed.call("mc_setHB", V("other", 1), V("T", 300), H(1e308))
+    seed.call("mc_setSB", V("other", 1), V("T", 300), H(-1e308))
+    seed.call("mc_setHB", V("other", 1), V("T", 300), H(1e12))
+    seed.call("mc_ISPF", S(2), V("P", 2e5), V("ordinal", 1), H(0.5))
+    seed.call("mc_ISPF", S(2), V("P", 2e5), V("ordinal", 2), H(0.5))
+    seed.call("mc_getT", S(2))
+    seed.call("mc_MixF", S(1), S(2), S(3), V("P", 1e5), V("T", 300))
+    seed.call("mc_Divi", S(2), S(3), H(51.0))
+    seed.call("mc_GSep", S(2), S(3))
+    seed.call("mc_StrH", S(3))
+    yield "processes_failing", seed.data()
+
+    # DCOL with positions at the ends of int (the bridge saturates -inf to
+    # INT_MIN), and with an ncc that is not the feed's component count.
+    seed = Session(1)
+    seed.define(1, codes=[1, 3], z=[0.5, 0.5], flash=("setOp", 300, 1e5))
+    seed.steps(3)
+    stages = MAT(3, 4, [0, 60, 0, 0] * 3)
+    seed.call("mc_DCOL", MAT(8, 1, [1, 3, 0, 0, 0, 1, 1, 0]), stages, MAT(1, 2, [2, 1]),
+              MAT(1, 4, [("H", -INF), 2, 5, -1]), MAT(0, 0), MAT(3, 4, [0] * 12), NC())
+    seed.call("mc_DCOL", MAT(8, 1, [1, 3, 0, 1, 0, 1, 0, 1]), stages, MAT(1, 2, [2, 1]), MAT(0, 0),
+              MAT(1, 4, [5, ("H", -INF), ("H", -2147483649.0), 0]), MAT(3, 4, [0] * 12), NC())
+    seed.call("mc_DCOL", MAT(8, 1, [1, 3, 0, 0, 0, 1, 0, 0]), stages, MAT(1, 2, [2, 1]), MAT(0, 0), MAT(0, 0),
+              MAT(3, 6, [0] * 18), NC(3))
+    yield "DCOL_hostile_positions", seed.data()
 
 
 # --- worksheet_fuzzer: worksheets, one line each expression.

@@ -10,8 +10,9 @@
 //
 // Every input must end in a value or in a MathException with a message.
 // Anything else (another exception, a crash, a sanitizer report, a leak) is a
-// finding. The text buffers of string arguments are never released by design;
-// tests/lsan.supp covers exactly those.
+// finding. The text buffers of string arguments are kept by design (all but
+// the placeholder of a function without parameters); tests/lsan.supp covers
+// exactly those.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>

@@ -177,23 +177,25 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
         fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && (errno != EEXIST || attempt == 100)) throw FileError("cannot write", path, errno);
     }
+    // Closed, then deleted, as on Windows, where an open file stays.
     auto fail = [&](const char* what, int error) {
         unlink(temporary.c_str());
         return FileError(what, path, error);
     };
-    {
-        FileDescriptor file(fd);
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            ssize_t n = write(file.get(), bytes.data() + written, bytes.size() - written);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw fail("cannot write", errno);
-            }
+    int error = 0;
+    std::size_t written = 0;
+    while (error == 0 && written < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n == 0)
+            error = ENOSPC;  // nothing written, nothing refused: no progress to wait for
+        else if (n > 0)
             written += static_cast<std::size_t>(n);
-        }
-        if (fsync(file.get()) != 0) throw fail("cannot write", errno);
     }
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) throw fail("cannot write", error);
     if (rename(temporary.c_str(), target.c_str()) != 0) throw fail("cannot replace", errno);
 }
 

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,7 +24,19 @@ const char* const kLineEnd = "\r\n";
 
 namespace {
 
-std::string ErrorText(DWORD error) { return "error " + std::to_string(error); }
+// The system's own text for an error code, as strerror gives it on POSIX: no
+// line end, no final full stop.
+std::string ErrorText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length > 0 && text != nullptr ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'.' || iswspace(message.back()))) message.pop_back();
+    if (message.empty()) return "error " + std::to_string(error);
+    return Host::ToUtf8(message);
+}
 
 std::runtime_error FileError(const std::string& what, const std::wstring& path, DWORD error) {
     return std::runtime_error(what + " " + Host::ToUtf8(path) + ": " + ErrorText(error));
@@ -133,22 +146,26 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
             if (error != ERROR_FILE_EXISTS || attempt == 100) throw FileError("cannot write", path, error);
         }
     }
+    // The file is closed before it is deleted: Windows keeps a file that is
+    // still open, and this handle shares nothing.
     auto fail = [&](const char* what, DWORD error) {
         DeleteFileW(temporary.c_str());
         return FileError(what, path, error);
     };
-    {
-        FileHandle file(handle);
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-            DWORD done = 0;
-            if (!WriteFile(file.get(), bytes.data() + written, chunk, &done, nullptr))
-                throw fail("cannot write", GetLastError());
-            written += done;
-        }
-        if (!FlushFileBuffers(file.get())) throw fail("cannot write", GetLastError());
+    DWORD error = ERROR_SUCCESS;
+    std::size_t written = 0;
+    while (error == ERROR_SUCCESS && written < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+        DWORD done = 0;
+        if (!WriteFile(handle, bytes.data() + written, chunk, &done, nullptr))
+            error = GetLastError();
+        else if (done == 0)
+            error = ERROR_DISK_FULL;  // nothing written, nothing refused: no progress to wait for
+        written += done;
     }
+    if (error == ERROR_SUCCESS && !FlushFileBuffers(handle)) error = GetLastError();
+    if (!CloseHandle(handle) && error == ERROR_SUCCESS) error = GetLastError();
+    if (error != ERROR_SUCCESS) throw fail("cannot write", error);
     if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throw fail("cannot replace", GetLastError());
 }

@@ -140,6 +140,7 @@ THL_IMPLEMENTED(DCOL);
 enum class Rule {
     any,
     flashed_stream,        // the stream whose result the export replaces: a refusal drops the old one
+    outlet_stream,         // the stream a process leaves its outlet in: any failure drops its result
     temperature,           // K
     temperature_estimate,  // a temperature, or 0 or less for the default
     pressure_estimate,     // a pressure, or 0 or less for the default
@@ -150,6 +151,8 @@ enum class Rule {
     interaction,           // k_ij
     interaction_units,     // k_ij in units of 1e-4
     finite,                // an enthalpy, an entropy, a value to convert
+    enthalpy_base,         // kJ/kmol, at most kMaxEnthalpyBase either way
+    entropy_base,          // kJ/(kmol K), at most kMaxEntropyBase either way
     count,                 // 0 or more
     composition,           // input: the stream's nc mole amounts
     scalar_out,            // output: one double
@@ -283,19 +286,23 @@ THL_PARAMETERS(HTFORM, {"stream"}, {"p", pressure}, {"method"});
 
 // critical points
 
-THL_PARAMETERS(setHB, {"mod"}, {"t", temperature}, {"val", finite, Quantity::molar_enthalpy});
-THL_PARAMETERS(setSB, {"mod"}, {"t", temperature}, {"val", finite, Quantity::molar_entropy});
+THL_PARAMETERS(setHB, {"mod"}, {"t", temperature}, {"val", enthalpy_base, Quantity::molar_enthalpy});
+THL_PARAMETERS(setSB, {"mod"}, {"t", temperature}, {"val", entropy_base, Quantity::molar_entropy});
 
 THL_PARAMETERS(UMCR, {"value", finite}, {"UM"}, {"sel"});
 THL_PARAMETERS(UMCS, {"value", finite}, {"UM"}, {"sel"});
 THL_PARAMETERS(UMAU, {"a", finite}, {"b", finite}, {"name"}, {"UM"});
 
-THL_PARAMETERS(ISPF, {"stream", flashed_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
-THL_PARAMETERS(PSPF, {"stream", flashed_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
-THL_PARAMETERS(MixF, {"stream1"}, {"stream2"}, {"stream3", flashed_stream}, {"pout", pressure},
+THL_PARAMETERS(ISPF, {"stream", outlet_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
+THL_PARAMETERS(PSPF, {"stream", outlet_stream}, {"pout", pressure}, {"model"}, {"param", fraction});
+THL_PARAMETERS(MixF, {"stream1"}, {"stream2"}, {"stream3", outlet_stream}, {"pout", pressure},
                {"et", temperature_estimate});
-THL_PARAMETERS(Divi, {"stream1"}, {"stream2"}, {"wdiv", fraction});
-THL_PARAMETERS(PIPE, {"stream", flashed_stream}, {"model"}, {"diam", finite}, {"rough", finite}, {"length", finite},
+THL_PARAMETERS(Divi, {"stream1"}, {"stream2", outlet_stream}, {"wdiv", fraction});
+THL_PARAMETERS(PSep, {"stream1"}, {"stream2", outlet_stream}, {"phase"});
+THL_PARAMETERS(GSep, {"stream"}, {"strgas", outlet_stream});
+THL_PARAMETERS(LSep, {"stream"}, {"strliq", outlet_stream});
+// PIPE checks the ranges of the pipe's dimensions, which depend on each other.
+THL_PARAMETERS(PIPE, {"stream", outlet_stream}, {"model"}, {"diam", finite}, {"rough", finite}, {"length", finite},
                {"dht", finite}, {"dheat", finite});
 THL_PARAMETERS(putT, {"stream"}, {"t", temperature});
 THL_PARAMETERS(putP, {"stream"}, {"p", pressure});
@@ -373,20 +380,7 @@ struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Six significant digits with a short exponent: 1e-300, 1e9, 2.5e-5.
-std::string number(double v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    std::string s = text;
-    const size_t e = s.find('e');
-    if (e == std::string::npos) return s;
-    std::string exponent = s.substr(e + 1);
-    const bool negative = exponent[0] == '-';
-    exponent.erase(0, exponent.find_first_not_of("+-0"));
-    return s.substr(0, e) + (negative ? "e-" : "e") + exponent;
-}
+using units::number;
 
 bool is_amount(double v) { return v >= 0 && std::isfinite(v); }
 
@@ -416,45 +410,59 @@ struct CallSite {
     [[noreturn]] void refuse(const Parameter& par, const std::string& value, const std::string& range) const {
         throw Refused(std::string(exp) + ": " + par.name + " = " + value + " is out of range (" + range + ")");
     }
-    void within(const Parameter& par, double v, double lo, double hi, const char* unit = "") const {
-        if (!(v >= lo && v <= hi)) refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
+    // A value v or a range of the parameter's quantity, given in its
+    // reference unit, is shown in the unit the worksheet selected.
+    [[noreturn]] void refuse_value(const Parameter& par, double v, const std::string& range) const {
+        refuse(par, units::shown(par.quantity, v), range);
     }
-    void amount(const std::string& name, double v) const {
-        if (!is_amount(v)) refuse({name.c_str()}, number(v), "finite, 0 or more");
+    // `unit` names the fixed unit of a parameter of no selectable quantity;
+    // one of a quantity always shows the selected unit.
+    void within(const Parameter& par, double v, double lo, double hi, const char* unit = "") const {
+        if (v >= lo && v <= hi) return;
+        if (par.quantity != Quantity::none) refuse_value(par, v, units::shown_range(par.quantity, lo, hi));
+        refuse(par, number(v) + unit, number(lo) + " to " + number(hi) + unit);
+    }
+    void amount(const Parameter& par, double v) const {
+        if (!is_amount(v)) refuse_value(par, v, "finite, 0 or more");
     }
 };
 
 void check(const CallSite& c, const Parameter& par, double v) {
     switch (par.rule) {
         case temperature:
-            return c.within(par, v, kMinTemperature, kMaxTemperature, " K");
+            return c.within(par, v, kMinTemperature, kMaxTemperature);
         case temperature_estimate:
             if (v <= 0) return;  // the default estimate
             if (!(v >= kMinTemperature && v <= kMaxTemperature))
-                c.refuse(par, number(v) + " K",
-                         number(kMinTemperature) + " to " + number(kMaxTemperature) + " K, or 0 or less for 300 K");
+                c.refuse_value(par, v,
+                               units::shown_range(par.quantity, kMinTemperature, kMaxTemperature) +
+                                   ", or 0 or less for " + units::shown(par.quantity, 300));
             return;
         case pressure:
-            return c.within(par, v, kMinPressure, kMaxPressure, " Pa");
+            return c.within(par, v, kMinPressure, kMaxPressure);
         case pressure_estimate:
             if (v <= 0) return;  // the default estimate
             if (!(v >= kMinPressure && v <= kMaxPressure))
-                c.refuse(par, number(v) + " Pa",
-                         number(kMinPressure) + " to " + number(kMaxPressure) + " Pa, or 0 or less for the default");
+                c.refuse_value(
+                    par, v,
+                    units::shown_range(par.quantity, kMinPressure, kMaxPressure) + ", or 0 or less for the default");
             return;
         case volume:
-            if (!(v > 0 && std::isfinite(v))) c.refuse(par, number(v) + " m3/kmol", "finite, above 0 m3/kmol");
+            if (!(v > 0 && std::isfinite(v))) c.refuse_value(par, v, "finite, above " + units::shown(par.quantity, 0));
             return;
         case fraction:
             return c.within(par, v, 0, 1);
         case interaction:
             return c.within(par, v, -kMaxInteraction, kMaxInteraction);
         case amount:
-            if (!is_amount(v)) c.amount(par.name, v);
-            return;
+            return c.amount(par, v);
         case finite:
-            if (!std::isfinite(v)) c.refuse(par, number(v), "finite numbers");
+            if (!std::isfinite(v)) c.refuse_value(par, v, "finite numbers");
             return;
+        case enthalpy_base:
+            return c.within(par, v, -kMaxEnthalpyBase, kMaxEnthalpyBase, " kJ/kmol");
+        case entropy_base:
+            return c.within(par, v, -kMaxEntropyBase, kMaxEntropyBase, " kJ/(kmol K)");
         default:
             return;
     }
@@ -474,7 +482,10 @@ void check(const CallSite& c, const Parameter& par, T* v) {
         if (par.rule == composition) {
             const int nc = c.components();
             for (int i = 0; i < nc; ++i)
-                if (!is_amount(v[i])) c.amount(std::string(par.name) + "(" + std::to_string(i + 1) + ")", v[i]);
+                if (!is_amount(v[i])) {
+                    const std::string element = std::string(par.name) + "(" + std::to_string(i + 1) + ")";
+                    c.amount({element.c_str()}, v[i]);
+                }
         }
     } else if constexpr (std::is_same_v<T, double*>) {
         const int nc = par.rule == rows_out ? c.components() : 0;
@@ -512,8 +523,10 @@ void require_finite(const CallSite& c, const Parameter& par, T v) {
 template <typename T>
 void fill_outputs(const CallSite& c, const Parameter& par, T v) noexcept {
     if constexpr (std::is_same_v<T, int>) {
-        // As a failed flash does: refused arguments leave no result from before.
-        if (par.rule == flashed_stream && !c.called) api::drop_result(v);
+        // As a failed flash does: refused arguments leave no result from before;
+        // a process's outlet keeps none after any failure, neither the inlet's
+        // nor a state part of the way.
+        if ((par.rule == flashed_stream && !c.called) || par.rule == outlet_stream) api::drop_result(v);
     } else if constexpr (std::is_same_v<T, double**>) {
         if (v && par.rule == rows_out) {
             const int nc = c.components();

@@ -10,6 +10,7 @@
 #include "propertylib/models/selected.h"
 #include "propertylib/phase_vectors.h"
 #include "propertylib/state/streams.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::api {
 namespace {
@@ -343,7 +344,8 @@ double CompNb(int code) { return component(code).tb; }
 double CompVP(int code, double t) {
     const Component& c = component(code);
     const double p = pure_saturation_pressure(c, t);
-    if (std::isnan(p)) fail(std::string(c.name) + " has no saturation pressure at T = " + str(t) + " K");
+    if (std::isnan(p))
+        fail(std::string(c.name) + " has no saturation pressure at T = " + units::shown(Quantity::temperature, t));
     return p;
 }
 
@@ -355,7 +357,8 @@ namespace {
 // Saturated vapour and liquid of a pure component at t.
 PureSaturation saturated(const Component& c, double t) {
     PureSaturation sat = pure_saturation(c, t);
-    if (std::isnan(sat.p)) fail(std::string(c.name) + " has no saturation pressure at T = " + str(t) + " K");
+    if (std::isnan(sat.p))
+        fail(std::string(c.name) + " has no saturation pressure at T = " + units::shown(Quantity::temperature, t));
     return sat;
 }
 

@@ -21,5 +21,10 @@ inline constexpr int kMaxInteractionUnits = 10000;
 inline constexpr double kMaxNrtlAlpha = 1;
 inline constexpr double kMaxNrtlEnergy = 1e5;
 inline constexpr double kMaxNrtlSlope = 1e3;
+// The enthalpy and entropy bases (setHB, setSB), either way: above 500 times
+// the table's largest formation enthalpy and entropy, and small enough that
+// an H or S on the base keeps about 1e-7 kJ/kmol (or kJ/(kmol K)).
+inline constexpr double kMaxEnthalpyBase = 1e9;  // kJ/kmol
+inline constexpr double kMaxEntropyBase = 1e6;   // kJ/(kmol K)
 
 }  // namespace thl

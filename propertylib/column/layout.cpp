@@ -10,6 +10,7 @@
 
 #include "propertylib/api.h"
 #include "propertylib/column/column.h"
+#include "propertylib/eos/reference_state.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/ranges.h"
 #include "propertylib/state/streams.h"
@@ -120,6 +121,9 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
                " is out of range (at most " + std::to_string(kMaxFlowValues) + ")");
     const std::unique_ptr<EquationOfState> eos = first.eos.clone();
     col.eos = eos.get();
+    // The energy balances take the library's own bases: a large base would
+    // swamp their residuals, and the solution does not depend on it.
+    const eos::OwnBases own_bases;
 
     const size_t ns = static_cast<size_t>(nstages), ncs = static_cast<size_t>(nc);
     col.p.resize(ns);
@@ -181,10 +185,11 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
     // Side draws and products.
     std::vector<Draw> draws;
     for (int d = 0; d < nsides; ++d) {
-        const int j = sideStage[d] - 1;
-        if (j < 0 || j >= nstages)
+        // Any int may arrive (the bridge saturates infinities): checked before any arithmetic.
+        if (sideStage[d] < 1 || sideStage[d] > nstages)
             refuse(item("sideStage", d) + " = " + std::to_string(sideStage[d]) + ": no such stage (1 to " +
                    std::to_string(nstages) + ")");
+        const int j = sideStage[d] - 1;
         if (sidePhase[d] != 1 && sidePhase[d] != 2)
             refuse(item("sidePhase", d) + " = " + std::to_string(sidePhase[d]) + " is not 1 (vapour) or 2 (liquid)");
         if (sideStream[d] < 1 || sideStream[d] > kMaxStreams)
@@ -217,8 +222,9 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
     for (int q = 0; q < nspecs; ++q) {
         const int type = specType[q];
         require_count(item("specType", q).c_str(), type, 1, 7);
-        Specification specification{static_cast<SpecificationType>(type), specStage[q] - 1, specComponent[q] - 1,
-                                    specValue[q]};
+        // The stage and component from 1, checked before they are counted
+        // from 0; the types that take none leave them unread.
+        Specification specification{static_cast<SpecificationType>(type), 0, 0, specValue[q]};
         const std::string value = item("specValue", q) + " = " + str(specification.value);
         if (!std::isfinite(specification.value)) refuse(value + " is not finite");
         switch (specification.type) {
@@ -239,19 +245,22 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
                 break;
             case SpecificationType::mole_fraction:
             case SpecificationType::recovery:
-                if (specification.stage != 0 && specification.stage != nstages - 1)
+                if (specStage[q] != 1 && specStage[q] != nstages)
                     refuse(item("specStage", q) + " = " + std::to_string(specStage[q]) +
                            " is not a product's stage (1 for the top, " + std::to_string(nstages) + " for the bottom)");
-                if (specification.component < 0 || specification.component >= nc)
+                if (specComponent[q] < 1 || specComponent[q] > nc)
                     refuse(item("specComponent", q) + " = " + std::to_string(specComponent[q]) +
                            " is out of range (1 to " + std::to_string(nc) + ")");
                 if (!(specification.value > 0 && specification.value < 1))
                     refuse(value + " is out of range (above 0, below 1)");
+                specification.stage = specStage[q] - 1;
+                specification.component = specComponent[q] - 1;
                 break;
             case SpecificationType::temperature:
-                if (specification.stage < 0 || specification.stage >= nstages)
+                if (specStage[q] < 1 || specStage[q] > nstages)
                     refuse(item("specStage", q) + " = " + std::to_string(specStage[q]) + ": no such stage (1 to " +
                            std::to_string(nstages) + ")");
+                specification.stage = specStage[q] - 1;
                 if (!(specification.value >= kMinTemperature && specification.value <= kMaxTemperature))
                     refuse(value + " K is out of range (" + str(kMinTemperature) + " to " + str(kMaxTemperature) +
                            " K)");
@@ -314,7 +323,8 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
 }  // namespace
 
 // On a failure no temperature of the profile survives, so that a worksheet
-// cannot take an estimate for a solution.
+// cannot take an estimate for a solution, and no product stream keeps a
+// result, so that the last run's products do not pass for this one's.
 int DCOL(int control0, int nstages, int control2, double* stage0, double* stage1, double* stage2, double* stage3,
          int control3, int control4, int nfeeds, int* feedStage, int* feedStream, int nsides, int* sideStage,
          int* sidePhase, int* sideStream, double* sideRate, int nspecs, double* specResults, int* specType,
@@ -327,6 +337,13 @@ int DCOL(int control0, int nstages, int control2, double* stage0, double* stage1
         const double nan = std::numeric_limits<double>::quiet_NaN();
         for (int j = 0; j < std::min(std::max(nstages, 0), kMaxStages); ++j) stage0[j] = nan;
         for (int q = 0; q < std::min(std::max(nspecs, 0), kMaxSpecs); ++q) specResults[q] = nan;
+        // A feed named as a product is refused, and keeps its state.
+        for (int d = 0; d < std::min(std::max(nsides, 0), kMaxDraws); ++d) {
+            bool feed = false;
+            for (int f = 0; f < std::min(std::max(nfeeds, 0), kMaxFeeds); ++f)
+                feed = feed || feedStream[f] == sideStream[d];
+            if (!feed) drop_result(sideStream[d]);
+        }
         throw;
     }
 }

@@ -301,9 +301,11 @@ Result newton(const Column& col, Profile& prof, bool relative_steps, bool give_u
         if (give_up_early && iteration == kStallIterations && !(residual < kStallFraction * first_residual)) {
             throw Stalled("DCOL: stalled");
         }
-        if (iteration >= col.iteration_limit || residual == HUGE_VAL)
-            throw Error("DCOL: no convergence after " + std::to_string(iteration) + " iterations, residual " +
-                        api::str(residual) + " (scaled MESH and specification equations)");
+        auto no_convergence = [&](const std::string& why) {
+            return Error("DCOL: no convergence after " + std::to_string(iteration) + " iterations, residual " +
+                         api::str(residual) + " (scaled MESH and specification equations)" + why);
+        };
+        if (iteration >= col.iteration_limit || residual == HUGE_VAL) throw no_convergence("");
 
         // J dx = -r - sum_m dH/dq_m dq_m: one right-hand side for -r, one per duty.
         const size_t N = static_cast<size_t>(stages * n);
@@ -342,6 +344,12 @@ Result newton(const Column& col, Profile& prof, bool relative_steps, bool give_u
         }
         for (size_t k = 0; k < m; ++k)
             for (size_t i = 0; i < N; ++i) rhs[i] += rhs[(k + 1) * N + i] * dq[k];
+        // A singular system gives no step: a failure of the method, not a
+        // profile of NaN for the stages to evaluate.
+        const auto finite = [](double x) { return std::isfinite(x); };
+        if (!std::all_of(rhs.begin(), rhs.begin() + static_cast<std::ptrdiff_t>(N), finite) ||
+            !std::all_of(dq, dq + m, finite))
+            throw no_convergence(": the Newton step is not finite");
 
         // Damping: a bounded temperature step, flows kept positive, and
         // halving until the residual falls (or the step is small).

@@ -9,6 +9,7 @@
 #include "propertylib/data/constants.h"
 #include "propertylib/data/ideal_gas_cp_high.h"
 #include "propertylib/numeric/math.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl {
 namespace {
@@ -131,10 +132,9 @@ const data::IdealGasCpHigh* high_range(const Component& c) {
 void check_range(const Component& c, double t) {
     const double t_max = ideal_gas_t_max(c);
     if (t >= kIdealGasTMin && t <= t_max) return;
-    char text[200];
-    std::snprintf(text, sizeof text, "the ideal-gas data of %s hold from %g K to %g K, not at T = %.6g K", c.name,
-                  kIdealGasTMin, t_max, t);
-    throw std::domain_error(text);
+    throw std::domain_error(std::string("the ideal-gas data of ") + c.name + " hold from " +
+                            units::shown_range(Quantity::temperature, kIdealGasTMin, t_max) +
+                            ", not at T = " + units::shown(Quantity::temperature, t));
 }
 
 // Cp/R of the low range and its integrals H/R, S/R (antiderivatives).

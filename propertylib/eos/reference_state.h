@@ -47,4 +47,18 @@ double max_base_temperature();
 double enthalpy_shift(int model_code, const Component& c);
 double entropy_shift(int model_code, const Component& c);
 
+// While it lives, every model takes the library's own bases. The processes
+// balance on them: their work and outlets do not depend on a base, and a
+// large base would swamp the differences they take.
+class OwnBases {
+public:
+    OwnBases() : saved_(reference_states()) { reference_states() = {}; }
+    ~OwnBases() { reference_states() = saved_; }
+    OwnBases(const OwnBases&) = delete;
+    OwnBases& operator=(const OwnBases&) = delete;
+
+private:
+    ReferenceStates saved_;
+};
+
 }  // namespace thl::eos

@@ -34,6 +34,78 @@ int vapour_pressure_curve(EquationOfState& eos, int i, double* t_out, double* p_
     return count;
 }
 
+// How sharply the line turns at its point k (0 < k < count - 1), in radians:
+// the angle between the chords to its neighbours in T and P, each scaled by
+// the line's own span of it, as a P-T diagram that fits the line draws them.
+double turn_at(const Line& line, int k, double t_span, double p_span) {
+    const double ax = (line.t[k] - line.t[k - 1]) / t_span, ay = (line.p[k] - line.p[k - 1]) / p_span;
+    const double bx = (line.t[k + 1] - line.t[k]) / t_span, by = (line.p[k + 1] - line.p[k]) / p_span;
+    const double cosine = (ax * bx + ay * by) / std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+    return math::acos(std::clamp(cosine, -1.0, 1.0));
+}
+
+// Spends the points left of kMaxLinePoints where the traced line bends. Of
+// the chords between two solved points with a turn above kSmoothTurn at
+// either end, the one whose corner strays farthest from the curve (the turn
+// times the chord's length, in the scaled T and P) is halved by a new point,
+// solved by Newton's method with the variable that changes most along the
+// chord fixed at its middle; until no turn is left above kSmoothTurn or the
+// line is full. A chord whose point cannot be solved, or whose solution lies
+// off the chord (another branch), is left as it is.
+void refine_bends(EquationOfState& eos, const double* z, double beta, Line& line) {
+    constexpr double kSmoothTurn = 0.05;  // about 3 degrees
+    const int nc = eos.size(), n = nc + 2;
+    LineSolver solver(eos, z, beta);
+    bool unsplittable[kMaxLinePoints] = {};  // by the chord's first point
+    while (line.count < kMaxLinePoints && line.solved >= 3) {
+        const auto [t_low, t_high] = std::minmax_element(line.t, line.t + line.count);
+        const auto [p_low, p_high] = std::minmax_element(line.p, line.p + line.count);
+        const double t_span = *t_high - *t_low, p_span = *p_high - *p_low;
+        if (!(t_span > 0 && p_span > 0)) return;
+        // The chord (k, k + 1) to halve; both ends must have solutions.
+        int chord = -1;
+        double worst = 0;
+        for (int k = 0; k + 1 < line.solved; ++k) {
+            if (unsplittable[k]) continue;
+            const double turn = std::max(k > 0 ? turn_at(line, k, t_span, p_span) : 0.0,
+                                         k + 2 < line.count ? turn_at(line, k + 1, t_span, p_span) : 0.0);
+            const double length =
+                std::hypot((line.t[k + 1] - line.t[k]) / t_span, (line.p[k + 1] - line.p[k]) / p_span);
+            if (turn > kSmoothTurn && turn * length > worst) worst = turn * length, chord = k;
+        }
+        if (chord < 0) return;
+        const double* a = line.solution[chord];
+        const double* b = line.solution[chord + 1];
+        int specified = nc + 1;
+        for (int i = 0; i < n; ++i)
+            if ((i >= nc || z[i] > 0) && std::fabs(b[i] - a[i]) > std::fabs(b[specified] - a[specified])) specified = i;
+        double x[kMaxComponents + 2];
+        for (int i = 0; i < n; ++i) x[i] = (a[i] + b[i]) / 2;
+        const double length = std::fabs(b[nc] - a[nc]) + std::fabs(b[nc + 1] - a[nc + 1]);
+        const bool solved =
+            solver.solve(x, specified, x[specified]) >= 0 && !trivial(x, z, nc) &&
+            std::fabs(x[nc] - (a[nc] + b[nc]) / 2) + std::fabs(x[nc + 1] - (a[nc + 1] + b[nc + 1]) / 2) < length;
+        if (!solved) {
+            unsplittable[chord] = true;
+            continue;
+        }
+        // Room at chord + 1: every point after the chord moves up by one.
+        const int at = chord + 1;
+        for (int k = line.count; k > at; --k) {
+            line.t[k] = line.t[k - 1];
+            line.p[k] = line.p[k - 1];
+            unsplittable[k] = unsplittable[k - 1];
+            if (k < line.solved + 1) std::copy(line.solution[k - 1], line.solution[k - 1] + n, line.solution[k]);
+        }
+        line.t[at] = math::exp(x[nc]);
+        line.p[at] = math::exp(x[nc + 1]);
+        std::copy(x, x + n, line.solution[at]);
+        unsplittable[at] = false;
+        ++line.count;
+        ++line.solved;
+    }
+}
+
 }  // namespace
 
 void trace_line(EquationOfState& eos, const double* z, double beta, Line& line) {
@@ -73,6 +145,7 @@ void trace_line(EquationOfState& eos, const double* z, double beta, Line& line) 
         line.p[line.count++] = end.p;
         line.ends_critical = true;
     }
+    refine_bends(eos, z, beta, line);
 }
 
 EnvelopePoint envelope_extremum(EquationOfState& eos, const double* z, const Line (&lines)[2], bool highest_pressure) {

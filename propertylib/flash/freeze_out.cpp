@@ -262,6 +262,18 @@ Equilibrium with_solid(EquationOfState& eos, const double* z, const Candidate* c
     return e;
 }
 
+// Far below its triple point the cubic's pure liquid takes less entropy
+// than its crystal, which no liquid has (Kauzmann's paradox), and from
+// there down its chemical potential falls back below the solid's: water at
+// 1 bar would be liquid again below 108 K. A pure fluid with less entropy
+// than the solid at its T and P is no stable phase; the solid is.
+bool pure_fluid_below_its_crystal(const EquationOfState& eos, const double* z, const Equilibrium& fluid,
+                                  const SolidPhase& solid) {
+    if (only_component(eos.size(), z) != solid.component) return false;
+    const Phase& ph = fluid.phase[fluid.phase[0].present ? 0 : 1];
+    return model_entropy(eos, solid.component, ph.state) < solid.s;
+}
+
 }  // namespace
 
 Equilibrium with_freeze_out(EquationOfState& eos, const double* z, const Equilibrium& fluid) {
@@ -274,7 +286,7 @@ Equilibrium with_freeze_out(EquationOfState& eos, const double* z, const Equilib
     double excess = 0;
     for (int c = 0; c < count; ++c) {
         const double d = fluid_ln_fugacity(eos, fluid, candidates[c].solid.component) - candidates[c].ln_f;
-        if (!(d > 1e-12)) continue;
+        if (!(d > 1e-12) && !pure_fluid_below_its_crystal(eos, z, fluid, candidates[c].solid)) continue;
         if (stable >= 0) two_solids(t, p);
         stable = c;
         excess = d;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "propertylib/numeric/math.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::detail {
 
@@ -184,10 +185,10 @@ bool trivial(const double* x_var, const double* z, int nc) {
 }
 
 std::string no_point_message(double beta, double fixed, bool solve_t) {
-    char text[160];
-    std::snprintf(text, sizeof text, "no point of vapour fraction %g found at %s = %g %s", beta, solve_t ? "P" : "T",
-                  fixed, solve_t ? "Pa" : "K");
-    return text;
+    char text[80];
+    std::snprintf(text, sizeof text, "no point of vapour fraction %g found at ", beta);
+    return text + std::string(solve_t ? "P = " : "T = ") +
+           units::shown(solve_t ? Quantity::pressure : Quantity::temperature, fixed);
 }
 
 bool solve_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var) {

@@ -3,6 +3,7 @@
 
 #include "propertylib/flash/common.h"
 #include "propertylib/flash/saturation.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl {
 
@@ -59,8 +60,9 @@ Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, d
         if (fb == 0) return finish(eb);
         if ((fa < 0) != (fb < 0)) break;
         if ((b == t_max || b == t_min) || it == 60)
-            throw Error(std::string("no temperature between 10 K and 3000 K gives the ") + what +
-                        " at P = " + std::to_string(p) + " Pa");
+            throw Error(std::string("no temperature between ") + units::shown(Quantity::temperature, t_min) + " and " +
+                        units::shown(Quantity::temperature, t_max) + " gives the " + what +
+                        " at P = " + units::shown(Quantity::pressure, p));
         ds = (fb - fa) / (b - a);
         a = b;
         fa = fb;
@@ -108,7 +110,8 @@ Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, d
         b += std::fabs(d) > tol ? d : std::copysign(tol, m);
         fb = residual(b, eb);
     }
-    throw Error(std::string("flash at given ") + what + " did not converge at P = " + std::to_string(p) + " Pa");
+    throw Error(std::string("flash at given ") + what +
+                " did not converge at P = " + units::shown(Quantity::pressure, p));
 }
 
 }  // namespace

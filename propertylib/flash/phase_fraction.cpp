@@ -6,6 +6,7 @@
 #include "propertylib/flash/line_solver.h"
 #include "propertylib/flash/saturation.h"
 #include "propertylib/numeric/math.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl {
 
@@ -39,10 +40,11 @@ Equilibrium nth_point(EquationOfState& eos, const double* z, double fixed, doubl
     if (n < 1 || n > kMaxPointNumber)
         throw Error("point number n = " + std::to_string(n) + " is not 1 to " + std::to_string(kMaxPointNumber));
     auto only_k = [&](int k) {
-        char text[200];
-        std::snprintf(text, sizeof text, "there are only %d points of vapour fraction %g at %s = %g %s, not n = %d", k,
-                      beta, solve_t ? "P" : "T", fixed, solve_t ? "Pa" : "K", n);
-        return Error(text);
+        char text[80];
+        std::snprintf(text, sizeof text, "there are only %d points of vapour fraction %g at ", k, beta);
+        return Error(text + std::string(solve_t ? "P = " : "T = ") +
+                     units::shown(solve_t ? Quantity::pressure : Quantity::temperature, fixed) +
+                     ", not n = " + std::to_string(n));
     };
     const int only = only_component(nc, z);
     if (only >= 0) {

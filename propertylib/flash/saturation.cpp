@@ -5,16 +5,14 @@
 #include <cstdio>
 
 #include "propertylib/numeric/math.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::detail {
 namespace {
 
-std::string above_critical(const Component& c, const char* what, double value, double critical, const char* unit) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "%s has no saturation state at %s = %.6g %s, at or above its critical %s (%.6g %s)", c.name, what,
-                  value, unit, what, critical, unit);
-    return text;
+std::string above_critical(const Component& c, const char* what, double value, double critical, Quantity q) {
+    return std::string(c.name) + " has no saturation state at " + what + " = " + units::shown(q, value) +
+           ", at or above its critical " + what + " (" + units::shown(q, critical) + ")";
 }
 
 // Equal fugacities by Newton's method in ln P at the eos temperature; for a
@@ -61,20 +59,21 @@ int only_component(int nc, const double* z) {
 
 Saturation saturation_at_temperature(EquationOfState& eos, int i, double t) {
     const Component& c = eos.component(i);
-    if (!(t < c.tc)) throw Error(above_critical(c, "T", t, c.tc, "K"));
+    if (!(t < c.tc)) throw Error(above_critical(c, "T", t, c.tc, Quantity::temperature));
     const Vector x = unit_vector(i);
     eos.set_temperature(t);
     Saturation s;
     s.t = t;
     double p = c.pc * math::exp(5.373 * (1 + c.omega) * (1 - c.tc / t));
     if (!solve_pressure(eos, x.data(), i, p, s))
-        throw Error(std::string("no saturation pressure of ") + c.name + " found at T = " + std::to_string(t) + " K");
+        throw Error(std::string("no saturation pressure of ") + c.name +
+                    " found at T = " + units::shown(Quantity::temperature, t));
     return s;
 }
 
 Saturation saturation_at_pressure(EquationOfState& eos, int i, double p) {
     const Component& c = eos.component(i);
-    if (!(p < c.pc)) throw Error(above_critical(c, "P", p, c.pc, "Pa"));
+    if (!(p < c.pc)) throw Error(above_critical(c, "P", p, c.pc, Quantity::pressure));
     const Vector x = unit_vector(i);
     // Newton's method in 1/T on ln Psat(T) = ln p, with Clausius-Clapeyron's
     // exact slope d ln Psat / d(1/T) = -dH / (R dZ), from Wilson's estimate.
@@ -97,7 +96,8 @@ Saturation saturation_at_pressure(EquationOfState& eos, int i, double p) {
         const double du = std::clamp(-g / slope, -0.1 * u, 0.1 * u);
         t = std::min(1 / (u + du), 0.5 * (t + c.tc));
     }
-    throw Error(std::string("no saturation temperature of ") + c.name + " found at P = " + std::to_string(p) + " Pa");
+    throw Error(std::string("no saturation temperature of ") + c.name +
+                " found at P = " + units::shown(Quantity::pressure, p));
 }
 
 Equilibrium saturated(const EquationOfState& eos, const double* z, const Saturation& s, double beta) {

@@ -8,17 +8,12 @@
 #include "propertylib/data/hydrate_munck.h"
 #include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::hydrates {
 namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw Error(message); }
-
-std::string str(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
-}
 
 const data::HydrateGuest* guest_of(int code) {
     for (const auto& g : data::hydrate_guests)
@@ -123,32 +118,34 @@ bool is_hydrate_former(int code) { return guest_of(code) != nullptr; }
 
 Formation formation_pressure(EquationOfState& eos, const double* x, double t, const char* name) {
     if (!(t >= kMinTemperature && t <= kMaxTemperature))
-        fail(std::string(name) + ": t = " + str(t) + " K is outside the hydrate model's range (" +
-             str(kMinTemperature) + " to " + str(kMaxTemperature) + " K)");
+        fail(std::string(name) + ": t = " + units::shown(Quantity::temperature, t) +
+             " is outside the hydrate model's range (" +
+             units::shown_range(Quantity::temperature, kMinTemperature, kMaxTemperature) + ")");
     const Gas gas(eos, x);
     const double p1 = structure_pressure(gas, 1, t), p2 = structure_pressure(gas, 2, t);
     if (std::isnan(p1) && std::isnan(p2))
-        fail(std::string(name) + ": no hydrate forms at " + str(t) + " K below " + str(kMaxPressure / 1e6) +
-             " MPa, the hydrate model's range");
+        fail(std::string(name) + ": no hydrate forms at " + units::shown(Quantity::temperature, t) + " below " +
+             units::shown(Quantity::pressure, kMaxPressure) + ", the hydrate model's range");
     if (p1 == kMinPressure || p2 == kMinPressure)
-        fail(std::string(name) + ": the hydrate is stable at " + str(t) + " K down to " + str(kMinPressure) +
-             " Pa, below the hydrate model's range");
+        fail(std::string(name) + ": the hydrate is stable at " + units::shown(Quantity::temperature, t) + " down to " +
+             units::shown(Quantity::pressure, kMinPressure) + ", below the hydrate model's range");
     if (std::isnan(p2) || p1 <= p2) return {t, p1, 1};
     return {t, p2, 2};
 }
 
 Formation formation_temperature(EquationOfState& eos, const double* x, double p, const char* name) {
     if (!(p >= kMinPressure && p <= kMaxPressure))
-        fail(std::string(name) + ": p = " + str(p) + " Pa is outside the hydrate model's range (" + str(kMinPressure) +
-             " to " + str(kMaxPressure) + " Pa)");
+        fail(std::string(name) + ": p = " + units::shown(Quantity::pressure, p) +
+             " is outside the hydrate model's range (" +
+             units::shown_range(Quantity::pressure, kMinPressure, kMaxPressure) + ")");
     const Gas gas(eos, x);
     const double t1 = structure_temperature(gas, 1, p), t2 = structure_temperature(gas, 2, p);
     if (std::isnan(t1) && std::isnan(t2))
-        fail(std::string(name) + ": no hydrate forms at " + str(p) + " Pa above " + str(kMinTemperature) +
-             " K, the hydrate model's range");
+        fail(std::string(name) + ": no hydrate forms at " + units::shown(Quantity::pressure, p) + " above " +
+             units::shown(Quantity::temperature, kMinTemperature) + ", the hydrate model's range");
     if (t1 == kMaxTemperature || t2 == kMaxTemperature)
-        fail(std::string(name) + ": the hydrate is stable at " + str(p) + " Pa up to " + str(kMaxTemperature) +
-             " K, above the hydrate model's range");
+        fail(std::string(name) + ": the hydrate is stable at " + units::shown(Quantity::pressure, p) + " up to " +
+             units::shown(Quantity::temperature, kMaxTemperature) + ", above the hydrate model's range");
     if (std::isnan(t2) || t1 >= t2) return {t1, p, 1};
     return {t2, p, 2};
 }

@@ -8,6 +8,7 @@
 #include "propertylib/eos/reference_state.h"
 #include "propertylib/properties/costald.h"
 #include "propertylib/state/streams.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::api {
 namespace {
@@ -94,8 +95,9 @@ eos::ReferenceState& base_of(const char* exp, int mod, double t) {
         fail(std::string(exp) + ": mod " + std::to_string(mod) + " is not a K-value method (" +
              models::codes_of(models::k_value) + ")");
     if (!(t >= eos::kMinBaseTemperature && t <= eos::max_base_temperature()))
-        fail(std::string(exp) + ": t = " + str(t) + " K is outside the ideal-gas data of every component (" +
-             str(eos::kMinBaseTemperature) + " to " + str(eos::max_base_temperature()) + " K)");
+        fail(std::string(exp) + ": t = " + units::shown(Quantity::temperature, t) +
+             " is outside the ideal-gas data of every component (" +
+             units::shown_range(Quantity::temperature, eos::kMinBaseTemperature, eos::max_base_temperature()) + ")");
     return eos::reference_states().of[mod - 1];
 }
 

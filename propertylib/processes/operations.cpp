@@ -1,11 +1,13 @@
 // Process operations on streams: compression and expansion, mixing, dividing
 // and phase separation. Each works on the streams' last flash results and
-// flows (setWm) and leaves its outlet flashed.
+// flows (setWm) and leaves its outlet flashed. The balances take the
+// library's own enthalpy and entropy bases (eos::OwnBases).
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "propertylib/api.h"
+#include "propertylib/eos/reference_state.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/state/streams.h"
 
@@ -48,6 +50,7 @@ double compression_step(Stream& st, double pout, double eta) {
 double ISPF(int s, double pout, int model, double param) {
     const double eta = efficiency(model, param);
     ready(s);
+    const eos::OwnBases own_bases;
     return compression_step(flashed(s), pout, eta);
 }
 
@@ -55,6 +58,7 @@ double PSPF(int s, double pout, int model, double param) {
     const double eta = efficiency(model, param);
     ready(s);
     Stream& st = flashed(s);
+    const eos::OwnBases own_bases;
     const double p_in = st.result.p, h_in = total_enthalpy(st.eos, st.result);
     if (pout == p_in) return 0;
     // The polytropic path dh = v dP / eta (compression) or eta v dP
@@ -83,6 +87,7 @@ double PSPF(int s, double pout, int model, double param) {
 }
 
 int MixF(int s1, int s2, int s3, double pout, double et) {
+    const eos::OwnBases own_bases;  // the same for both streams, whatever their models
     const Stream& a = flashed(s1);
     const Stream& b = flashed(s2);
     if (s1 == s2) fail("MixF: " + number_of(s1) + " cannot be mixed with itself");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "propertylib/api.h"
+#include "propertylib/eos/reference_state.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/state/streams.h"
 
@@ -19,6 +20,12 @@ constexpr double kMinimumPressure = 1e3;  // Pa: below it the pipe is refused
 constexpr double kMaxStepChange = 0.02;   // a segment changes P by at most this fraction
 constexpr int kMinimumSegments = 100;
 constexpr int kMaximumSegments = 100000;
+// The pipes the correlations describe: from capillaries to the widest
+// penstocks, up to 10000 km long, and a relative roughness within the
+// Colebrook (Moody) range that Churchill's formula fits.
+constexpr double kMinDiameter = 1e-4, kMaxDiameter = 10;  // m
+constexpr double kMinLength = 1e-3, kMaxLength = 1e7;     // m
+constexpr double kMaxRelativeRoughness = 0.05;
 
 // Churchill's (1977) Darcy friction factor, one formula from laminar to
 // fully rough flow.
@@ -144,20 +151,28 @@ double gradient(const Flow& f, const Pipe& pipe) {
 
 [[noreturn]] void refuse_pipe(const std::string& what) { fail("PIPE: " + what); }
 
+void require_within(const char* name, double v, double lo, double hi, const std::string& why = "") {
+    if (!(v >= lo && v <= hi))
+        refuse_pipe(std::string(name) + " = " + str(v) + " m is out of range (" + str(lo) + " to " + str(hi) + " m" +
+                    why + ")");
+}
+
 }  // namespace
 
 int PIPE(int s, int model, double diam, double rough, double length, double dht, double dheat) {
     if (model != 1 && model != 2)
         refuse_pipe("model " + std::to_string(model) + " is not 1 (homogeneous) or 2 (Beggs and Brill)");
-    if (!(diam > 0)) refuse_pipe("diam = " + str(diam) + " m is not above 0");
-    if (!(rough >= 0)) refuse_pipe("rough = " + str(rough) + " m is negative");
-    if (!(length > 0)) refuse_pipe("length = " + str(length) + " m is not above 0");
-    if (std::fabs(dht) > length) refuse_pipe("the height difference " + str(dht) + " m exceeds the length");
+    require_within("diam", diam, kMinDiameter, kMaxDiameter);
+    require_within("rough", rough, 0, kMaxRelativeRoughness * diam,
+                   ": a relative roughness rough / diam of 0 to " + str(kMaxRelativeRoughness));
+    require_within("length", length, kMinLength, kMaxLength);
+    require_within("dht", dht, -length, length, ": the height difference is at most the length");
     ready(s);
     Stream& st = flashed(s);
     if (!(st.flow > 0)) refuse_pipe("stream " + std::to_string(s) + " has no flow (setWm)");
     if (st.result.solid.present)
         refuse_pipe("stream " + std::to_string(s) + " holds a solid phase: the pipe carries fluids only");
+    const eos::OwnBases own_bases;  // the energy balance's differences, free of a base
     const Pipe pipe{model, diam, rough, length, dht / length};
     const double kmol_per_s = st.flow / 3600;
     const double heat_per_metre = dheat / length / kmol_per_s;  // kJ/kmol per m

@@ -9,6 +9,7 @@
 #include "propertylib/data/polarity.h"
 #include "propertylib/eos/pure_saturation.h"
 #include "propertylib/state/streams.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::api {
 namespace {
@@ -35,8 +36,8 @@ struct SaturatedLiquid {
 SaturatedLiquid saturated_liquid(const Component& c, double t) {
     const PureSaturation sat = pure_saturation(c, t);
     if (std::isnan(sat.p))
-        fail(std::string(c.name) + " has no saturated liquid at T = " + str(t) + " K (critical temperature " +
-             str(c.tc) + " K)");
+        fail(std::string(c.name) + " has no saturated liquid at T = " + units::shown(Quantity::temperature, t) +
+             " (critical temperature " + units::shown(Quantity::temperature, c.tc) + ")");
     return {sat.eos.enthalpy(PureSaturation::x, sat.liquid), sat.eos.entropy(PureSaturation::x, sat.liquid)};
 }
 

@@ -14,6 +14,7 @@
 #include "propertylib/data/costald.h"
 #include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::properties {
 namespace {
@@ -22,12 +23,6 @@ const data::CostaldParameters* parameters(int code) {
     for (const data::CostaldParameters& p : data::costald_parameters)
         if (p.code == code) return &p;
     return nullptr;
-}
-
-std::string six_digits(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
 }
 
 }  // namespace
@@ -54,8 +49,8 @@ double costald_volume(const EquationOfState& eos, const double* x, double t, dou
     const double tc = sum * sum / v_star;
     const double tr = t / tc;
     if (!(tr >= 0.25 && tr < 1))
-        throw Error("COSTALD holds for 0.25 <= T/Tc < 1: T = " + six_digits(t) +
-                    " K, pseudo-critical Tc = " + six_digits(tc) + " K");
+        throw Error("COSTALD holds for 0.25 <= T/Tc < 1: T = " + units::shown(Quantity::temperature, t) +
+                    ", pseudo-critical Tc = " + units::shown(Quantity::temperature, tc));
     const double tau = 1 - tr, tau13 = math::cbrt(tau);
     const double v_r0 = 1 + tau13 * (-1.52816 + tau13 * (1.43907 + tau13 * (-0.81446 + tau13 * 0.190454)));
     const double v_rdelta = (-0.296123 + tr * (0.386914 + tr * (-0.0427258 + tr * -0.0480645))) / (tr - 1.00001);

@@ -12,6 +12,7 @@
 #include "propertylib/eos/pure_saturation.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/state/streams.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::api {
 namespace {
@@ -41,8 +42,8 @@ const MeasuredSurfaceTension* measured_value(int code) {
 }
 
 [[noreturn]] void above_critical(const char* exp, const Component& c, double t) {
-    fail(std::string(exp) + ": " + c.name + " has no liquid at T = " + str(t) + " K, at or above its critical " +
-         "temperature " + str(c.tc) + " K");
+    fail(std::string(exp) + ": " + c.name + " has no liquid at T = " + units::shown(Quantity::temperature, t) +
+         ", at or above its critical temperature " + units::shown(Quantity::temperature, c.tc));
 }
 
 // Brock-Bird with Miller's Q, mN/m: Pc in bar, Tc in K.
@@ -92,8 +93,9 @@ double stream_surface_tension(const char* exp, int s) {
     const Phase& v = st.result.phase[vapour];
     const Phase& l = st.result.phase[liquid];
     if (!v.present || !l.present)
-        fail(std::string(exp) + ": stream " + std::to_string(s) + " has one phase at T = " + str(st.result.t) +
-             " K, P = " + str(st.result.p) + " Pa: the surface tension needs a vapour and a liquid");
+        fail(std::string(exp) + ": stream " + std::to_string(s) +
+             " has one phase at T = " + units::shown(Quantity::temperature, st.result.t) + ", P = " +
+             units::shown(Quantity::pressure, st.result.p) + ": the surface tension needs a vapour and a liquid");
     const double rho_v = 1e-6 / v.state.v, rho_l = 1e-6 / l.state.v;  // mol/cm3
     double root = 0;                                                  // sigma^(1/4), (mN/m)^(1/4)
     for (int i = 0; i < st.nc; ++i) {
@@ -123,7 +125,7 @@ double CompST(int code, double t) {
     // Macleod-Sugden on the model's saturated densities.
     const double difference = density_difference(c, t);
     if (!std::isfinite(difference))
-        fail(std::string("CompST: ") + c.name + " has no saturation at T = " + str(t) + " K");
+        fail(std::string("CompST: ") + c.name + " has no saturation at T = " + units::shown(Quantity::temperature, t));
     return kMillinewton * math::pow(parachor(c) * difference, 4);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 
+#include "propertylib/numeric/math.h"
 #include "propertylib/solids/solid_state.h"
 
 namespace thl::solids {
@@ -19,10 +20,28 @@ struct TermOfTau {
     complex<double> f, f_tau, f_tau_tau;
 };
 
+// The complex logarithm and reciprocal from the library's own log and atan
+// and plain IEEE operations: std::log of a complex number and complex
+// division go to the C runtime and to libgcc, whose 32-bit Windows versions
+// round differently.
+complex<double> log_of(complex<double> z) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double x = z.real(), y = z.imag();
+    double angle = x == 0 ? (y < 0 ? -kPi / 2 : kPi / 2) : math::atan(y / x);
+    if (x < 0) angle += y < 0 ? -kPi : kPi;
+    return {0.5 * math::log(x * x + y * y), angle};
+}
+
+complex<double> reciprocal(complex<double> z) {
+    const double norm = z.real() * z.real() + z.imag() * z.imag();
+    return {z.real() / norm, -z.imag() / norm};
+}
+
 TermOfTau term(complex<double> tk, double tau) {
     const complex<double> minus = tk - tau, plus = tk + tau;
-    return {minus * std::log(minus) + plus * std::log(plus) - 2.0 * tk * std::log(tk) - tau * tau / tk,
-            -std::log(minus) + std::log(plus) - 2.0 * tau / tk, 1.0 / minus + 1.0 / plus - 2.0 / tk};
+    const complex<double> log_minus = log_of(minus), log_plus = log_of(plus), over_tk = reciprocal(tk);
+    return {minus * log_minus + plus * log_plus - 2.0 * tk * log_of(tk) - tau * tau * over_tk,
+            log_plus - log_minus - 2.0 * tau * over_tk, reciprocal(minus) + reciprocal(plus) - 2.0 * over_tk};
 }
 
 }  // namespace

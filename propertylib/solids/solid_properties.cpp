@@ -13,6 +13,7 @@
 #include "propertylib/ranges.h"
 #include "propertylib/solids/solid_equation.h"
 #include "propertylib/state/streams.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::api {
 namespace {
@@ -39,8 +40,8 @@ Solid solid_of(const char* exp, int code) {
 
 void check_range(const char* exp, const char* arg, double t, const std::string& model, double lo, double hi) {
     if (!(t >= lo && t <= hi))
-        fail(std::string(exp) + ": " + arg + " = " + str(t) + " K is outside the range of " + model + ", " + str(lo) +
-             " to " + str(hi) + " K");
+        fail(std::string(exp) + ": " + arg + " = " + units::shown(Quantity::temperature, t) +
+             " is outside the range of " + model + ", " + units::shown_range(Quantity::temperature, lo, hi));
 }
 
 solids::SolidState molar_state(const char* exp, const char* arg, const SolidEquation& m, double t) {

@@ -203,8 +203,8 @@ public:
                 eos::ReferenceState& r = bases_.of[integer("model", 1, eos::kCubicModelCount) - 1];
                 eos::Base& base = enthalpy ? r.enthalpy : r.entropy;
                 base.t = real("base temperature", eos::kMinBaseTemperature, eos::max_base_temperature());
-                base.value = real("base value", -HUGE_VAL, HUGE_VAL);
-                if (!std::isfinite(base.value)) fault("the base value is not finite");
+                const double limit = enthalpy ? kMaxEnthalpyBase : kMaxEntropyBase;
+                base.value = real("base value", -limit, limit);
                 end_of_line();
                 continue;
             }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "propertylib/units/quantities.h"
+
 namespace thl::api {
 
 Library& lib() {
@@ -72,14 +74,16 @@ const Phase& phase_of(const Stream& st, int s, Position pos) {
     const Phase& ph = st.result.phase[pos];
     if (!ph.present)
         fail("stream " + std::to_string(s) + " has no " + (pos == vapour ? "vapour" : "liquid") +
-             " phase at T = " + str(st.result.t) + " K, P = " + str(st.result.p) + " Pa");
+             " phase at T = " + units::shown(Quantity::temperature, st.result.t) +
+             ", P = " + units::shown(Quantity::pressure, st.result.p));
     return ph;
 }
 
 const SolidPhase& solid_of(const Stream& st, int s) {
     if (!st.result.solid.present)
-        fail("stream " + std::to_string(s) + " has no solid phase at T = " + str(st.result.t) +
-             " K, P = " + str(st.result.p) + " Pa");
+        fail("stream " + std::to_string(s) +
+             " has no solid phase at T = " + units::shown(Quantity::temperature, st.result.t) +
+             ", P = " + units::shown(Quantity::pressure, st.result.p));
     return st.result.solid;
 }
 

@@ -3,6 +3,7 @@
 // the column, the phases leaving each equilibrium stage have equal
 // fugacities by StrFv, and the specifications hold.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -497,9 +498,14 @@ TEST(Column, FailureFillsTheTemperaturesWithNaN) {
     ColumnCase impossible = depropaniser;
     // 99.99 % propane at the top with a reflux ratio of 0.3: beyond any column of 20 stages
     impossible.specs = {{1, 1, 0, 0.3}, {5, 1, 2, 0.9999}};
+    // Two stages and a reboiler cannot take half a gas feed as bottoms: the
+    // Newton step is no longer finite after a few iterations.
+    const ColumnCase small{"small",       2, 0, 1, 1 * bar, 1 * bar, {{methane_propane, 10, 300, 1 * bar, 1}}, {},
+                           {{3, 0, 0, 5}}};
     const Case cases[] = {
         {"iteration limit", depropaniser, 3, "DCOL: no convergence after 3 iterations, residual "},
         {"impossible purity", impossible, 0, "DCOL: no convergence after 100 iterations, residual "},
+        {"small column", small, 0, "DCOL: no convergence after "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -542,6 +548,38 @@ TEST(Column, InconsistentInputIsRefused) {
              c.specs[1] = {5, 1, 8, 0.9};
          }),
          "DCOL: specComponent(2) = 8 is out of range (1 to 7)"},
+        // Positions at the ends of int (the bridge's saturated -inf and +inf)
+        // are refused before any arithmetic on them.
+        {"feed stage INT_MIN", with([](ColumnCase& c) { c.feeds[0].stage = INT_MIN; }),
+         "DCOL: feedStage(1) = -2147483648: no such stage (1 to 20)"},
+        {"side stage INT_MIN", with([](ColumnCase& c) { c.draws[1].stage = INT_MIN; }),
+         "DCOL: sideStage(2) = -2147483648: no such stage (1 to 20)"},
+        {"side stage INT_MAX", with([](ColumnCase& c) { c.draws[0].stage = INT_MAX; }),
+         "DCOL: sideStage(1) = 2147483647: no such stage (1 to 20)"},
+        {"side phase INT_MIN", with([](ColumnCase& c) { c.draws[0].phase = INT_MIN; }),
+         "DCOL: sidePhase(1) = -2147483648 is not 1 (vapour) or 2 (liquid)"},
+        {"spec type INT_MIN", with([](ColumnCase& c) { c.specs[0].type = INT_MIN; }),
+         "DCOL: specType(1) = -2147483648 is out of range (1 to 7)"},
+        {"product spec stage INT_MIN", with([](ColumnCase& c) {
+             c.specs[1] = {5, INT_MIN, 3, 0.5};
+         }),
+         "DCOL: specStage(2) = -2147483648 is not a product's stage (1 for the top, 20 for the bottom)"},
+        {"product spec component INT_MIN", with([](ColumnCase& c) {
+             c.specs[1] = {6, 20, INT_MIN, 0.5};
+         }),
+         "DCOL: specComponent(2) = -2147483648 is out of range (1 to 7)"},
+        {"product spec component INT_MAX", with([](ColumnCase& c) {
+             c.specs[1] = {5, 1, INT_MAX, 0.5};
+         }),
+         "DCOL: specComponent(2) = 2147483647 is out of range (1 to 7)"},
+        {"temperature spec stage INT_MIN", with([](ColumnCase& c) {
+             c.specs[1] = {7, INT_MIN, 0, 300};
+         }),
+         "DCOL: specStage(2) = -2147483648: no such stage (1 to 20)"},
+        {"temperature spec stage INT_MAX", with([](ColumnCase& c) {
+             c.specs[1] = {7, INT_MAX, 0, 300};
+         }),
+         "DCOL: specStage(2) = 2147483647: no such stage (1 to 20)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,6 +588,62 @@ TEST(Column, InconsistentInputIsRefused) {
         EXPECT_EQ(s.status, -1);
         EXPECT_EQ(std::string(ErrMsg()).rfind(c.message, 0), 0u) << ErrMsg();
         EXPECT_TRUE(std::isnan(s.t[0]));
+    }
+}
+
+// A specification's stage and component are not read where its type takes
+// none: any int there, the ends included, leaves the solution as it is.
+TEST(Column, UnreadPositionsMayHoldAnyInt) {
+    setErrFlag(0);
+    const Solution plain = run(depropaniser);
+    ASSERT_EQ(plain.status, 0) << ErrMsg();
+    ColumnCase hostile = depropaniser;
+    hostile.specs[0].stage = hostile.specs[0].component = INT_MIN;
+    hostile.specs[1].stage = INT_MAX;
+    hostile.specs[1].component = INT_MIN;
+    const Solution s = run(hostile);
+    ASSERT_EQ(s.status, 0) << ErrMsg();
+    EXPECT_EQ(s.t, plain.t);
+}
+
+// The enthalpy and entropy bases (setHB, setSB) cancel in the energy
+// balances: at the largest bases allowed the solution is that of the
+// library's own.
+TEST(Column, TheLargestBasesLeaveTheSolution) {
+    setErrFlag(0);
+    const Solution own = run(depropaniser);
+    ASSERT_EQ(own.status, 0) << ErrMsg();
+    ASSERT_EQ(setHB(1, 300, -1e9), 0) << ErrMsg();
+    ASSERT_EQ(setSB(1, 300, 1e6), 0) << ErrMsg();
+    const Solution based = run(depropaniser);
+    ASSERT_EQ(setHB(1, 298.15, 0), 0);
+    ASSERT_EQ(setSB(1, 298.15, 0), 0);
+    ASSERT_EQ(based.status, 0) << ErrMsg();
+    for (size_t j = 0; j < static_cast<size_t>(depropaniser.stages); ++j) EXPECT_NEAR(based.t[j], own.t[j], 1e-9) << j;
+    for (size_t k = 0; k < depropaniser.specs.size(); ++k)
+        EXPECT_NEAR(based.spec_results[k], own.spec_results[k], 1e-9 * std::fabs(own.spec_results[k])) << k;
+}
+
+// A failed column, refused or unsolved, leaves its product streams without a
+// result: the last run's products are not readable as if they were this one's.
+TEST(Column, AFailureLeavesTheProductsWithoutAResult) {
+    ColumnCase refused = depropaniser;
+    refused.feeds[0].stage = 21;
+    const struct {
+        const char* name;
+        ColumnCase column;
+        int iteration_limit;
+    } cases[] = {{"refused", refused, 0}, {"no convergence", depropaniser, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setErrFlag(0);
+        ASSERT_EQ(run(depropaniser).status, 0) << ErrMsg();
+        for (int product : {kFirstProduct, kFirstProduct + 1}) ASSERT_FALSE(std::isnan(StrH(product)));
+        EXPECT_EQ(run(c.column, {}, {}, c.iteration_limit).status, -1);
+        for (int product : {kFirstProduct, kFirstProduct + 1}) {
+            expect_failure_saying(getT(product), "has no flash result");
+            EXPECT_TRUE(std::isnan(StrH(product)));
+        }
     }
 }
 

@@ -188,6 +188,68 @@ TEST(Envelope, LinesMeetNearTheCriticalPoint) {
     EXPECT_EQ(PFLine(8, 1, 0.5, tf, pf, 3), 3);
 }
 
+// How a line's corners show on a P-T diagram that fits it (T and P each
+// scaled by the line's span): the largest turn between the chords at an
+// interior point, in degrees, and the largest turn (in radians) times the
+// longer chord, about how far the corner strays from the curve, as a
+// fraction of the diagram.
+struct Corners {
+    double turn = 0, offset = 0;
+};
+Corners corners(const double* t, const double* p, int n) {
+    const double t_span = *std::max_element(t, t + n) - *std::min_element(t, t + n);
+    const double p_span = *std::max_element(p, p + n) - *std::min_element(p, p + n);
+    Corners c;
+    for (int k = 1; k + 1 < n; ++k) {
+        const double ax = (t[k] - t[k - 1]) / t_span, ay = (p[k] - p[k - 1]) / p_span;
+        const double bx = (t[k + 1] - t[k]) / t_span, by = (p[k + 1] - p[k]) / p_span;
+        double turn = std::fabs(std::atan2(by, bx) - std::atan2(ay, ax));
+        if (turn > 3.141592653589793) turn = 2 * 3.141592653589793 - turn;
+        c.turn = std::max(c.turn, turn * 180 / 3.141592653589793);
+        c.offset = std::max(c.offset, turn * std::max(std::hypot(ax, ay), std::hypot(bx, by)));
+    }
+    return c;
+}
+
+TEST(Envelope, LinesSpendTheirPointsWhereTheyBendAndEveryPointIsExact) {
+    // The example's gas, whose dew line turns through about 240 degrees,
+    // and a binary, whose lines are short.
+    const Mixture example_gas = {{1, 2, 3, 4, 6, 12, 17}, {0.83, 0.07, 0.04, 0.02, 0.01, 0.015, 0.015}};
+    for (const Mixture& m : {natural_gas, example_gas, methane_propane}) {
+        SCOPED_TRACE(::testing::Message() << m.codes.size() << " components");
+        define(15, m);
+        ASSERT_EQ(PELNr(15), 2) << ErrMsg();
+        for (int line = 1; line <= 2; ++line) {
+            SCOPED_TRACE(::testing::Message() << "line " << line);
+            double t[50], p[50];
+            const int n = PELine(15, line, t, p, 50);
+            ASSERT_GE(n, 10) << ErrMsg();
+            // Fewer than 50 points only where every turn is already slight;
+            // with 50, no corner strays visibly.
+            const Corners c = corners(t, p, n);
+            if (n < 50) {
+                EXPECT_LT(c.turn, 3.5);
+            }
+            EXPECT_LT(c.offset, 0.01);
+            // The points lie on the line: one of the points of its fraction
+            // found from scratch at its temperature has its pressure, or one
+            // found at its pressure has its temperature (at the
+            // cricondentherm the two roots in P all but meet). Not checked:
+            // the interpolated critical point and the point before it, within
+            // 0.1 in ln K of it, which those solves do not reach.
+            for (int k = 0; k < n - 2; ++k) {
+                double nearest = 1;
+                for (int nth = 1; nth <= 5; ++nth) {
+                    const double at_t = PfTF(15, t[k], line - 1, 1, nth), at_p = PfPF(15, p[k], line - 1, 1, nth);
+                    if (!std::isnan(at_t)) nearest = std::min(nearest, std::fabs(at_t / p[k] - 1));
+                    if (!std::isnan(at_p)) nearest = std::min(nearest, std::fabs(at_p / t[k] - 1));
+                }
+                EXPECT_LT(nearest, 1e-7) << "point " << k << ": " << t[k] << " K, " << p[k] << " Pa";
+            }
+        }
+    }
+}
+
 // Saturation temperature by bisection on CompVP: independent of the flashes.
 double saturation_temperature(int code, double p) {
     double lo = 0.3 * CompTc(code), hi = CompTc(code) * (1 - 1e-9);

@@ -70,6 +70,35 @@ TEST(FreezeOut, APureSolidIsTheWholeResultBelowItsPublishedPoint) {
     }
 }
 
+// Pure water is ice over the whole of its equation's range below the triple
+// point, also where the cubic's liquid has less entropy than the crystal
+// (below about 176 K at 1 bar) and where its chemical potential falls below
+// the solid's again (below 108 K). The densities are IAPWS R10-06's: Table 6
+// at 100 K and 100 MPa; at 80 K and 0.1 MPa and at 50 K and 1 MPa its
+// Gibbs function's pressure derivative evaluated apart from the library, in
+// Python.
+TEST(FreezeOut, WaterIsIceDownToTheSolidEquationsLowestTemperature) {
+    setErrFlag(0);
+    define(kWater, {{kH2O}, {1.0}});
+    const struct {
+        double t, p, density;  // K, Pa, kg/m3
+    } cases[] = {{80, 1e5, 933.480109040922},
+                 {100, 100e6, 941.678203297},
+                 {50, 1e6, 933.8262583738662},
+                 {150, 1e5, 0},
+                 {250, 1e7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        ASSERT_EQ(setOp(kWater, c.t, c.p), 1) << ErrMsg();
+        EXPECT_STREQ(StrPts(kWater, 3), "solid");
+        EXPECT_EQ(StrPf(kWater, 3), 1);
+        if (c.density > 0) {
+            EXPECT_NEAR(18.015268 / StrV(kWater), c.density, 1e-9 * c.density);
+        }
+    }
+    EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
+}
+
 TEST(FreezeOut, PhaseThreeIsTheSolidBesideTheFluid) {
     setErrFlag(0);
     define(kMixture, methane_co2);

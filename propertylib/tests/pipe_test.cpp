@@ -85,30 +85,58 @@ TEST(Pipe, TwoPhaseFlowClimbsAtACost) {
     EXPECT_GT(drop[1], drop[0] + 1e4);
 }
 
-TEST(Pipe, RefusalsSayWhy) {
+// Refused arguments and failures along the pipe name the cause; either way
+// the stream is left without a result, not with the inlet's or a state part
+// way down the pipe.
+TEST(Pipe, RefusalsSayWhyAndLeaveNoResult) {
     struct Refusal {
         Mixture fluid;
         int model;
-        double diameter, length, height, flow;
+        double diameter, roughness, length, height, flow, p;
         const char* message;
     };
+    const double rough = 4.5e-5;
     const Refusal cases[] = {
-        {methane, 3, 0.1, 100, 0, 100, "model 3 is not 1 (homogeneous) or 2 (Beggs and Brill)"},
-        {methane, 1, 0, 100, 0, 100, "diam = 0 m is not above 0"},
-        {methane, 1, 0.1, 100, 200, 100, "the height difference 200 m exceeds the length"},
-        {methane, 1, 0.1, 100, 0, 0, "has no flow"},
-        {methane, 1, 0.05, 1000, 0, 400, "the flow chokes at 0 m"},
-        {methane, 1, 0.05, 5000, 0, 40, "the flow chokes at"},
-        {n_decane, 1, 0.05, 100, 30, 10, "the pressure falls below 1 kPa"},
+        {methane, 3, 0.1, rough, 100, 0, 100, 2e5, "model 3 is not 1 (homogeneous) or 2 (Beggs and Brill)"},
+        {methane, 1, 0, rough, 100, 0, 100, 2e5, "PIPE: diam = 0 m is out of range (0.0001 to 10 m)"},
+        {methane, 1, 100, rough, 100, 0, 100, 2e5, "PIPE: diam = 100 m is out of range (0.0001 to 10 m)"},
+        {methane, 1, 0.1, 1e300, 100, 0, 100, 2e5,
+         "PIPE: rough = 1e+300 m is out of range (0 to 0.005 m: a relative roughness rough / diam of 0 to 0.05)"},
+        {methane, 1, 0.1, 0.0051, 100, 0, 100, 2e5, "PIPE: rough = 0.0051 m is out of range (0 to 0.005 m"},
+        {methane, 1, 0.1, -1e-6, 100, 0, 100, 2e5, "PIPE: rough = -1e-06 m is out of range (0 to 0.005 m"},
+        {methane, 1, 0.1, rough, 0, 0, 100, 2e5, "PIPE: length = 0 m is out of range (0.001 to 1e+07 m)"},
+        {methane, 1, 0.1, rough, 1e8, 0, 100, 2e5, "PIPE: length = 1e+08 m is out of range (0.001 to 1e+07 m)"},
+        {methane, 1, 0.1, rough, 100, 200, 100, 2e5,
+         "PIPE: dht = 200 m is out of range (-100 to 100 m: the height difference is at most the length)"},
+        {methane, 1, 0.1, rough, 100, 0, 0, 2e5, "has no flow"},
+        {methane, 1, 0.05, rough, 1000, 0, 400, 2e5, "the flow chokes at 0 m"},
+        {methane, 1, 0.05, rough, 5000, 0, 40, 2e5, "the flow chokes at"},
+        // 5000 kmol/h of methane from 100 bar choke 14.4 m down a 5 cm pipe.
+        {methane, 1, 0.05, rough, 100000, 0, 5000, 100e5, "the flow chokes at 14.4356 m"},
+        {n_decane, 1, 0.05, rough, 100, 30, 10, 2e5, "the pressure falls below 1 kPa"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.message);
         define(kPipe, c.fluid);
-        ASSERT_EQ(setOp(kPipe, 300, 2e5), 1);
+        ASSERT_EQ(setOp(kPipe, 300, c.p), 1);
         setWm(kPipe, c.flow);
         setErrFlag(0);
-        EXPECT_EQ(PIPE(kPipe, c.model, c.diameter, 4.5e-5, c.length, c.height, 0), -1);
+        EXPECT_EQ(PIPE(kPipe, c.model, c.diameter, c.roughness, c.length, c.height, 0), -1);
         EXPECT_NE(std::string(ErrMsg()).find(c.message), std::string::npos) << ErrMsg();
+        expect_failure_saying(getP(kPipe), "stream 11 has no flash result");
+        EXPECT_TRUE(std::isnan(getT(kPipe)));
+        EXPECT_TRUE(std::isnan(StrH(kPipe)));
+    }
+}
+
+// The limits of the ranges are accepted: a relative roughness of 0.05 and a
+// rise of the whole length.
+TEST(Pipe, RangesIncludeTheirLimits) {
+    define(kPipe, n_decane);
+    for (const double height : {5.0, -5.0}) {
+        ASSERT_EQ(setOp(kPipe, 300, 20e5), 1);
+        setWm(kPipe, 40);
+        EXPECT_EQ(PIPE(kPipe, 1, 0.05, 0.05 * 0.05, 5, height, 0), 0) << ErrMsg();
     }
 }
 

@@ -164,5 +164,92 @@ TEST(Processes, RefusedRequestsSayWhy) {
     }
 }
 
+// The bases of enthalpy and entropy (setHB, setSB) cancel in every balance:
+// at the largest bases allowed the work and the outlets are those of the
+// library's own base. Larger bases are refused.
+TEST(Processes, TheLargestBasesChangeNeitherWorkNorOutlets) {
+    struct Outcome {
+        double isentropic, t_isentropic, polytropic, t_polytropic, t_mixed, p_pipe, t_pipe;
+    };
+    auto run = [] {
+        Outcome o{};
+        define(kFeed, natural_gas);
+        EXPECT_GE(setOp(kFeed, 300, 20e5), 1) << ErrMsg();
+        o.isentropic = ISPF(kFeed, 60e5, 1, 0.75);
+        o.t_isentropic = getT(kFeed);
+        EXPECT_GE(setOp(kFeed, 300, 20e5), 1) << ErrMsg();
+        o.polytropic = PSPF(kFeed, 60e5, 1, 0.75);
+        o.t_polytropic = getT(kFeed);
+        define(kOther, methane_propane);
+        EXPECT_GE(setOp(kFeed, 250, 20e5), 1) << ErrMsg();
+        EXPECT_GE(setOp(kOther, 400, 20e5), 1) << ErrMsg();
+        EXPECT_EQ(MixF(kFeed, kOther, kOut, 20e5, 300), 0) << ErrMsg();
+        o.t_mixed = getT(kOut);
+        EXPECT_EQ(setOp(kFeed, 280, 60e5), 2) << ErrMsg();
+        setWm(kFeed, 2000);
+        EXPECT_EQ(PIPE(kFeed, 2, 0.2, 4.5e-5, 1000, 100, 50), 0) << ErrMsg();
+        o.p_pipe = getP(kFeed);
+        o.t_pipe = getT(kFeed);
+        return o;
+    };
+    setErrFlag(0);
+    const Outcome own = run();
+    ASSERT_EQ(setHB(1, 300, 1e9), 0) << ErrMsg();
+    ASSERT_EQ(setSB(1, 300, -1e6), 0) << ErrMsg();
+    const Outcome based = run();
+    EXPECT_LT(relative(based.isentropic, own.isentropic), 1e-12);
+    EXPECT_LT(relative(based.polytropic, own.polytropic), 1e-12);
+    EXPECT_NEAR(based.t_isentropic, own.t_isentropic, 1e-9);
+    EXPECT_NEAR(based.t_polytropic, own.t_polytropic, 1e-9);
+    EXPECT_NEAR(based.t_mixed, own.t_mixed, 1e-9);
+    EXPECT_NEAR(based.p_pipe, own.p_pipe, 1e-6);
+    EXPECT_NEAR(based.t_pipe, own.t_pipe, 1e-9);
+    EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
+
+    EXPECT_EQ(setHB(1, 300, 1e300), -1);
+    EXPECT_STREQ(ErrMsg(), "setHB: val = 1e300 kJ/kmol is out of range (-1e9 to 1e9 kJ/kmol)");
+    EXPECT_EQ(setSB(1, 300, 2e6), -1);
+    EXPECT_STREQ(ErrMsg(), "setSB: val = 2e6 kJ/(kmol K) is out of range (-1e6 to 1e6 kJ/(kmol K))");
+    ASSERT_EQ(setHB(1, 298.15, 0), 0);
+    ASSERT_EQ(setSB(1, 298.15, 0), 0);
+    setErrFlag(0);
+}
+
+// A failed operation leaves its outlet without a result, whatever it held
+// before: not the inlet's state, not an earlier outlet's.
+TEST(Processes, AFailureLeavesTheOutletWithoutAResult) {
+    struct Case {
+        const char* name;
+        int outlet;
+        std::function<double()> operation;
+    };
+    const Case cases[] = {
+        {"ISPF, unknown model", kFeed, [] { return ISPF(kFeed, 40e5, 2, 0.8); }},
+        {"PSPF, efficiency 0", kFeed, [] { return PSPF(kFeed, 40e5, 1, 0); }},
+        {"MixF, no flow", kOut, [] { return double(MixF(kFeed, kOther, kOut, 10e5, 0)); }},
+        {"MixF, a stream without result", kOut, [] { return double(MixF(kFeed, 40, kOut, 10e5, 0)); }},
+        {"Divi, a fraction above 1", kOther, [] { return double(Divi(kFeed, kOther, 1.5)); }},
+        {"Divi, a feed without components", kOther, [] { return double(Divi(40, kOther, 0.5)); }},
+        {"PSep, the solid", kOther, [] { return double(PSep(kFeed, kOther, 3)); }},
+        {"GSep, a feed without components", kOther, [] { return double(GSep(40, kOther)); }},
+        {"LSep, no such feed", kOut, [] { return double(LSep(0, kOut)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        define(kFeed, natural_gas);
+        define(kOther, natural_gas);
+        define(kOut, natural_gas);
+        ASSERT_EQ(initS(40), 0);
+        for (int s : {kFeed, kOther, kOut}) ASSERT_GE(setOp(s, 350, 20e5), 1);
+        setWm(kFeed, 0);
+        setWm(kOther, 0);
+        setErrFlag(0);
+        const double status = c.operation();
+        EXPECT_TRUE(status == -1 || std::isnan(status)) << status;
+        expect_failure_saying(getT(c.outlet), "has no flash result");
+        EXPECT_TRUE(std::isnan(StrH(c.outlet)));
+    }
+}
+
 }  // namespace
 }  // namespace thl::tests

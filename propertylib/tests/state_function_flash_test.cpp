@@ -153,7 +153,7 @@ TEST(StateFunctionFlash, RefusalsAndFailuresSayWhyAndDropTheResult) {
          "HTF: ep = 1e10 Pa is out of range (0.001 to 1e9 Pa, or 0 or less for the default)"},
         {[] { return VPF(s, 1e5, 1, 5000); },
          "VPF: et = 5000 K is out of range (50 to 3000 K, or 0 or less for 300 K)"},
-        {[] { return STF(s, 300, std::nan(""), 0); }, "STF: s = nan is out of range (finite numbers)"},
+        {[] { return STF(s, 300, std::nan(""), 0); }, "STF: s = nan kJ/(kmol K) is out of range (finite numbers)"},
         // Far above the ideal gas's enthalpy at 300 K: no pressure reaches it.
         {[] { return HTF(s, 300, 1e6, 0); }, "no equilibrium state found at h = 1e+06 kJ/kmol, T = 300 K"},
     };

@@ -21,6 +21,7 @@
 #include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/transport/models.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::transport::chung {
 namespace {
@@ -155,7 +156,8 @@ double dilute_viscosity(const Fluid& f, double t) {
     const double t_star = kTcPerEpsilon * t / f.tc;
     if (!(t_star >= 0.3 && t_star <= 100))
         throw Error(std::string("the dilute-gas viscosity of Chung et al. holds for 0.3 <= 1.2593 T/Tc <= 100: ") +
-                    f.name + " has " + number(t_star) + " at T = " + number(t) + " K (Tc = " + number(f.tc) + " K)");
+                    f.name + " has " + number(t_star) + " at T = " + units::shown(Quantity::temperature, t) +
+                    " (Tc = " + units::shown(Quantity::temperature, f.tc) + ")");
     const double fc = 1 - 0.2756 * f.omega + 0.059035 * f.mu_r4 + f.kappa;
     const double vc23 = math::cbrt(f.vc * f.vc);
     return 40.785e-7 * fc * std::sqrt(f.m * t) / (vc23 * collision_integral(t_star));

@@ -21,6 +21,7 @@
 #include "propertylib/numeric/math.h"
 #include "propertylib/transport/chung.h"
 #include "propertylib/transport/models.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::transport {
 namespace {
@@ -92,7 +93,8 @@ double friction_theory_viscosity(const EquationOfState& eos, const double* x, co
     }
     const double friction = (kappa_r * p_r + kappa_a * p_a + kappa_rr * p_r * p_r) / weights * kMicropoise;
     const double eta = math::exp(ln_eta0) + friction;
-    if (!(eta > 0)) throw Error("friction theory gives no positive viscosity at T = " + chung::number(t) + " K");
+    if (!(eta > 0))
+        throw Error("friction theory gives no positive viscosity at T = " + units::shown(Quantity::temperature, t));
     return eta;
 }
 

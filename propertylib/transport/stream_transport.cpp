@@ -8,6 +8,7 @@
 #include "propertylib/models/selected.h"
 #include "propertylib/state/streams.h"
 #include "propertylib/transport/models.h"
+#include "propertylib/units/quantities.h"
 
 namespace thl::api {
 namespace {
@@ -19,7 +20,8 @@ double of_saturated_liquid(int code, double t, PhaseModel model) {
     const Component& c = component(code);
     const PureSaturation sat = pure_saturation(c, t);
     if (std::isnan(sat.p))
-        fail(std::string(c.name) + " has no saturated liquid at T = " + str(t) + " K (Tc = " + str(c.tc) + " K)");
+        fail(std::string(c.name) + " has no saturated liquid at T = " + units::shown(Quantity::temperature, t) +
+             " (Tc = " + units::shown(Quantity::temperature, c.tc) + ")");
     return model(sat.eos, PureSaturation::x, sat.liquid);
 }
 

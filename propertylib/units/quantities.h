@@ -27,6 +27,18 @@ namespace units {
 double to_reference(Quantity q, double value);
 double from_reference(Quantity q, double value);
 
+// A number as the library's messages write it: six significant digits with
+// a short exponent (1e-300, 1e9, 2.5e-5).
+std::string number(double value);
+// A value of q, given in the reference unit, as a message shows it: in the
+// selected unit, followed by its name ("-300 C", "40 bar"); a value of no
+// quantity as a bare number. Every range message of an argument builds its
+// value and its range with these, so that it speaks the worksheet's units.
+std::string shown(Quantity q, double reference_value);
+// The range low to high of q (reference units) in the selected unit: "-223.15
+// to 2726.85 C".
+std::string shown_range(Quantity q, double low, double high);
+
 // The selections and user units, as an archive keeps them.
 struct UserUnit {
     int quantity;  // 1 to kQuantityCount

@@ -1,6 +1,8 @@
 // Units of measurement: each quantity's unit 0 is the reference the library
 // works in, then the built-in units, then the worksheet's own (UMAU). A value
 // in a unit converts to the reference as value * scale + offset.
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +85,32 @@ double from_reference(Quantity q, double value) {
     if (q == Quantity::none) return value;
     const Unit& u = selected(q);
     return (value - u.offset) / u.scale;
+}
+
+std::string number(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    std::string s = text;
+    const size_t e = s.find('e');
+    if (e == std::string::npos) return s;
+    std::string exponent = s.substr(e + 1);
+    const bool negative = exponent[0] == '-';
+    exponent.erase(0, exponent.find_first_not_of("+-0"));
+    return s.substr(0, e) + (negative ? "e-" : "e") + exponent;
+}
+
+std::string shown(Quantity q, double reference_value) {
+    if (q == Quantity::none) return number(reference_value);
+    return number(from_reference(q, reference_value)) + " " + selected(q).name;
+}
+
+std::string shown_range(Quantity q, double low, double high) {
+    if (q == Quantity::none) return number(low) + " to " + number(high);
+    double a = from_reference(q, low), b = from_reference(q, high);
+    if (a > b) std::swap(a, b);  // a user unit of negative scale
+    return number(a) + " to " + number(b) + " " + selected(q).name;
 }
 
 UnitChoices choices() {

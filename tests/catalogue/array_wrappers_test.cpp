@@ -254,6 +254,32 @@ TEST_F(DcolWrapper, LimitsFailBeforeTheCall) {
               L"mc_DCOL: vec1c is 5 x 1, at least 8 x 1 is needed");
 }
 
+// The library knows the feeds' component count (getCNr of the first feed
+// stream): an ncc that differs is refused before the solver runs, since the
+// flows would come back cut and misplaced. A count of 0 (the library cannot
+// tell) leaves it to the solver.
+TEST_F(DcolWrapper, AnNccThatIsNotTheFeedsComponentCountIsRefused) {
+    lib_->setIntResult("getCNr", 2);
+    for (int ncc : {0, 1, 3}) {
+        const int before = lib_->callCount();
+        try {
+            Dcol(ColumnSetup{.ncc = ncc}, 2);
+            ADD_FAILURE() << "no failure for ncc = " << ncc;
+        } catch (const Host::MathException& failure) {
+            EXPECT_EQ(failure.Message(), L"mc_DCOL: ncc = " + std::to_wstring(ncc) +
+                                             L" is not the component count of feed stream 2 (2)");
+        }
+        ASSERT_EQ(lib_->callCount(), before + 1);
+        EXPECT_STREQ(lib_->LastCall().name, "getCNr");
+        EXPECT_EQ(lib_->LastCall().args[0].i, 2);
+    }
+    Dcol(ColumnSetup{.ncc = 2}, 2);
+    EXPECT_STREQ(lib_->LastCall().name, "DCOL");
+    lib_->setIntResult("getCNr", 0);
+    Dcol(ColumnSetup{.ncc = 3}, 2);
+    EXPECT_STREQ(lib_->LastCall().name, "DCOL");
+}
+
 TEST_F(DcolWrapper, ThousandCallsOfEveryArrayExport) {
     lib_->setRecording(0);
     for (int i = 0; i < 1000; ++i) {
@@ -264,7 +290,7 @@ TEST_F(DcolWrapper, ThousandCallsOfEveryArrayExport) {
                                     L"mc_StrVv", L"mc_StrVvd"})
             PhaseVector(name, 2, Matrix(2, 1, {0.5, 0.5}));
     }
-    EXPECT_EQ(lib_->callCount(), 11 * 1000);
+    EXPECT_EQ(lib_->callCount(), 12 * 1000);  // DCOL asks getCNr first
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Calls leave nothing behind on the C heap, apart from the text buffers of
-// string arguments, which the property library may keep.
+// string arguments, which the property library may keep; the placeholder
+// text of a function without parameters is released.
 #include <cstring>
 
 #include "tests/support/catalogue_fixture.h"
 
-#if !CALVEX_WINDOWS && !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
 #define CALVEX_HEAP_IN_USE 1
 #endif
@@ -15,7 +16,18 @@ using namespace CalvexProperties;
 using namespace calvex_test;
 
 #if CALVEX_HEAP_IN_USE
+#if CALVEX_WINDOWS
+// The C runtime's heap, block by block.
+std::size_t HeapInUse() {
+    std::size_t used = 0;
+    _HEAPINFO block{};
+    while (_heapwalk(&block) == _HEAPOK)
+        if (block._useflag == _USEDENTRY) used += block._size;
+    return used;
+}
+#else
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
+#endif
 #endif
 
 // Small, valid arguments for every entry; the array functions get shapes that
@@ -50,7 +62,7 @@ class Leaks : public CatalogueFixture {};
 
 TEST_F(Leaks, TenThousandCallsOfEveryEntryKeepTheHeapFlat) {
 #if !CALVEX_HEAP_IN_USE
-    GTEST_SKIP() << "needs glibc's heap statistics (LeakSanitizer covers the sanitizer build)";
+    GTEST_SKIP() << "LeakSanitizer covers the sanitizer build";
 #else
     lib_->setRecording(0);
     constexpr int kCalls = 10000;
@@ -58,14 +70,16 @@ TEST_F(Leaks, TenThousandCallsOfEveryEntryKeepTheHeapFlat) {
         SCOPED_TRACE(entry->lpstrName);
         const std::vector<Host::TNumber> args = ArgumentsFor(*entry);
         const Host::Term term{Host::FromUtf8(entry->lpstrName), static_cast<int>(args.size())};
+        // The en dash of a function without parameters: its one text is a placeholder.
+        const bool placeholder = std::strcmp(entry->lpstrParameters, "\xE2\x80\x93") == 0;
         std::size_t texts = 0;
-        for (std::uint32_t i = 0; i < entry->nArgs; ++i) texts += entry->argType[i] == TYPE_MCSTRING;
+        for (std::uint32_t i = 0; i < entry->nArgs && !placeholder; ++i) texts += entry->argType[i] == TYPE_MCSTRING;
         Host::TNumber result;
         ASSERT_TRUE(Manager::NumericEvaluation(term, args, result));  // first call: lazy allocations
         const std::size_t before = HeapInUse();
         for (int i = 0; i < kCalls; ++i) Manager::NumericEvaluation(term, args, result);
         const long long growth = static_cast<long long>(HeapInUse()) - static_cast<long long>(before);
-        // Each kept text "abc" is one smallest heap chunk (at most 32 bytes).
+        // Each kept text "abc" is one small heap block (at most 32 bytes).
         const long long expected = static_cast<long long>(texts) * kCalls * 32;
         EXPECT_LE(growth, expected + 4096);
         if (texts > 0) {

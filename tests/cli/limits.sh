@@ -1,7 +1,8 @@
 #!/bin/sh
 # The staged calvex at its limits: a line too long, input without line ends,
-# a folder to run and, with MEMORY 1, lines that run out of memory under
-# `ulimit -v` (not under AddressSanitizer, which reserves vast address space).
+# a folder to run, files written onto a full disk and, with MEMORY 1, lines
+# that run out of memory under `ulimit -v` (not under AddressSanitizer, which
+# reserves vast address space).
 # Each case compares the exit status, standard output and standard error;
 # the cases go to a JUnit report as the GoogleTest ones do.
 #
@@ -44,6 +45,36 @@ run_case() {
     fi
 }
 
+# write_case NAME FILE WORKSHEET CALVEX_COMMAND...: runs WORKSHEET, which
+# writes more than 8 KiB to FILE, where no file may grow beyond 8 KiB (a full
+# disk, in effect: with SIGXFSZ ignored a write fails with EFBIG). FILE keeps
+# its old content, no temporary file stays beside it, and the failure gives
+# the system's text for the error, not its number.
+write_case() {
+    name=$1 file=$2 worksheet=$3
+    shift 3
+    cases=$((cases + 1))
+    rm -f "$file" "$file".tmp*
+    printf 'old\n' >"$file"
+    # Under Wine, a server started here, outside the limit, serves the run.
+    "$@" eval 1 >/dev/null 2>&1
+    (
+        ulimit -f 8
+        trap '' XFSZ
+        exec "$@" run "$worksheet" >got.out 2>got.err
+    )
+    said=$(cat got.out got.err | tr -d '\r')
+    left=$(ls "$file".tmp* 2>/dev/null)
+    if [ "$(cat "$file")" = old ] && [ -z "$left" ] && printf '%s' "$said" | grep -q "cannot write $file: [A-Z][a-z]"; then
+        results="$results<testcase name=\"$name\"/>"
+    else
+        failures=$((failures + 1))
+        results="$results<testcase name=\"$name\"><failure message=\"mismatch\"/></testcase>"
+        printf '%s: FAILED\n  %s now holds: %s\n  left beside it: %s\n  said: %s\n' \
+            "$name" "$file" "$(head -c 80 "$file")" "$left" "$(printf '%s' "$said" | cut -c 1-300)" >&2
+    fi
+}
+
 nl='
 '
 : >empty.calvex
@@ -57,6 +88,20 @@ run_case no_line_end 1 "" "<stdin>:1: error: line too long (16 bytes at most)${n
     0 endless.calvex "$@" run -
 unset CALVEX_MAX_LINE_BYTES
 run_case folder 2 "" "calvex: folder is a directory" 0 empty.calvex "$@" run folder
+
+# csv() and an archive onto a full disk.
+{
+    printf 'M := ['
+    seq 1 3000 | tr '\n' ',' | sed 's/,$//'
+    printf ']\ncsv("out.csv", M)\n'
+} >csv.calvex
+write_case csv_onto_full_disk out.csv csv.calvex "$@"
+{
+    printf 'mc_initS(1);\nmc_putN(1, "'
+    head -c 10000 /dev/zero | tr '\0' 'a'
+    printf '");\nmc_AFSave("a.arc")\nmc_ErrMsg("")\n'
+} >archive.calvex
+write_case archive_onto_full_disk a.arc archive.calvex "$@"
 
 if [ "$memory" -eq 1 ]; then
     # 20 million elements (320 MB as numbers) and a 50 MB text (200 MB as

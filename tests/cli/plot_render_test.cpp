@@ -6,20 +6,23 @@
 // builds' files are compared with the native ones byte for byte instead
 // (tests/differential/compare_files.py).
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -163,13 +166,61 @@ struct TickScale {
     }
 };
 
-TickScale AxisScaleOf(const XmlDocument& svg, const std::string& axis, bool logarithmic) {
-    const auto labels = svg.Texts("//svg:g[@class='" + axis + "-tick']/svg:text");
+// The power of ten that an axis's title says its labels are scaled by, for
+// data in `unit`: "P / MPa" for Pa, "×10⁶" or "P / 10⁶ Pa"; 0 otherwise.
+int TitlePower(const std::string& title, const std::string& unit) {
+    static const std::pair<std::string, int> prefixes[] = {{"n", -9}, {"\u00b5", -6}, {"m", -3},
+                                                           {"k", 3},  {"M", 6},       {"G", 9}};
+    for (const auto& [prefix, power] : prefixes)
+        if (!unit.empty() && title.size() > unit.size() && title.ends_with(" / " + prefix + unit)) return power;
+    static const std::string superscripts[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                               "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+    std::size_t at = title.find("10");
+    if (at == std::string::npos) return 0;
+    at += 2;
+    const bool negative = title.compare(at, 3, "\u207b") == 0;
+    if (negative) at += 3;
+    int power = 0;
+    for (bool more = true; more;) {
+        more = false;
+        for (int digit = 0; digit < 10; ++digit)
+            if (title.compare(at, superscripts[digit].size(), superscripts[digit]) == 0) {
+                power = 10 * power + digit;
+                at += superscripts[digit].size();
+                more = true;
+            }
+    }
+    return negative ? -power : power;
+}
+
+// A tick label's value, with its SI prefix ("100k", "1M") if it has one.
+double TickValue(const std::string& label) {
+    std::size_t end = 0;
+    const double value = std::stod(label, &end);
+    const std::string prefix = label.substr(end);
+    for (const auto& [symbol, power] : std::initializer_list<std::pair<const char*, int>>{
+             {"", 0}, {"n", -9}, {"\u00b5", -6}, {"m", -3}, {"k", 3}, {"M", 6}, {"G", 9}, {"T", 12}})
+        if (prefix == symbol) return value * std::pow(10.0, power);
+    ADD_FAILURE() << "tick label " << label;
+    return value;
+}
+
+// The values of an axis's tick labels, in the data's unit.
+std::vector<double> TickValues(const XmlDocument& svg, const std::string& axis, const std::string& unit = "") {
+    const auto titles = svg.Texts("//svg:text[@class='" + axis + "-label']");
+    const double scale = std::pow(10.0, titles.empty() ? 0 : TitlePower(titles[0], unit));
+    std::vector<double> values;
+    for (const auto& label : svg.Texts("//svg:g[@class='" + axis + "-tick']/svg:text"))
+        values.push_back(TickValue(label) * scale);
+    return values;
+}
+
+TickScale AxisScaleOf(const XmlDocument& svg, const std::string& axis, bool logarithmic, const std::string& unit) {
+    const auto values = TickValues(svg, axis, unit);
     const auto at = svg.Texts("//svg:g[@class='" + axis + "-tick']/svg:line/@" + (axis == "x" ? "x1" : "y1"));
-    EXPECT_GE(labels.size(), 2u);
-    if (labels.size() < 2 || at.size() != labels.size()) return {0, 1, 0, 1, false};
-    return {std::stod(labels.front()), std::stod(labels.back()), std::stod(at.front()), std::stod(at.back()),
-            logarithmic};
+    EXPECT_GE(values.size(), 2u);
+    if (values.size() < 2 || at.size() != values.size()) return {0, 1, 0, 1, false};
+    return {values.front(), values.back(), std::stod(at.front()), std::stod(at.back()), logarithmic};
 }
 
 // Whether a pixel of `colour` ("#RRGGBB") lies within 2 pixels of (x, y).
@@ -192,7 +243,7 @@ bool ColourNear(const Image& image, double x, double y, const std::string& colou
 // SVG's origin is at `origin`.
 void ExpectLineIn(const Image& image, const XmlDocument& svg, const std::vector<std::pair<double, double>>& samples,
                   bool logY, std::pair<double, double> origin = {0, 0}) {
-    const TickScale x = AxisScaleOf(svg, "x", false), y = AxisScaleOf(svg, "y", logY);
+    const TickScale x = AxisScaleOf(svg, "x", false, "K"), y = AxisScaleOf(svg, "y", logY, "Pa");
     const auto colours = svg.Texts("//svg:g[@class='line'][1]/svg:polyline/@stroke");
     ASSERT_FALSE(colours.empty());
     ASSERT_GT(image.width, 0u);
@@ -219,9 +270,9 @@ protected:
     void SetUp() override {
         // One folder per process and test: runs of other builds or checkouts
         // at the same time must not write into each other's files.
-        folder_ = fs::temp_directory_path() /
-                  ("calvex_render_" + std::to_string(getpid()) + "_" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ =
+            fs::temp_directory_path() / ("calvex_render_" + std::to_string(getpid()) + "_" +
+                                         std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         ASSERT_TRUE(fs::exists(CALVEX_RSVG_CONVERT)) << "rsvg-convert (librsvg2-bin; scripts/setup installs it)";
@@ -246,7 +297,7 @@ TEST_F(PlotRender, TheChartHoldsWhatTheWorksheetGave) {
     ASSERT_EQ(svg.Errors(), "");
     EXPECT_EQ(svg.Texts("/svg:svg/svg:text[@class='title']"), std::vector<std::string>{"Rising <line> & \"more\""});
     EXPECT_EQ(svg.Texts("//svg:text[@class='x-label']"), std::vector<std::string>{"T / K"});
-    EXPECT_EQ(svg.Texts("//svg:text[@class='y-label']"), std::vector<std::string>{"P / Pa"});
+    EXPECT_EQ(svg.Texts("//svg:text[@class='y-label']"), std::vector<std::string>{"P / MPa"});
     EXPECT_EQ(svg.Texts("//svg:text[@class='legend']"),
               (std::vector<std::string>{"Line", "[120, 2e6; 160, 2.2e6]", "[200,   5e5]"}));
     // The NaN row parts the first line in two; the one-row matrix is a dot.
@@ -263,9 +314,7 @@ TEST_F(PlotRender, TheChartHoldsWhatTheWorksheetGave) {
     EXPECT_NE(colours[1], colours[2]);
     // Ticks at an even step of 1, 2 or 5 x 10^k, enclosing the data closely.
     for (const auto& [axis, low, high] : {std::tuple{"x", 100.0, 320.0}, {"y", 1e5, 2.9e6}}) {
-        std::vector<double> values;
-        for (const auto& label : svg.Texts("//svg:g[@class='" + std::string(axis) + "-tick']/svg:text"))
-            values.push_back(std::stod(label));
+        const std::vector<double> values = TickValues(svg, axis, axis == std::string("x") ? "K" : "Pa");
         ASSERT_GE(values.size(), 3u) << axis;
         const double step = values[1] - values[0];
         for (std::size_t k = 1; k < values.size(); ++k)
@@ -377,12 +426,126 @@ TEST_F(PlotRender, TheReportShowsEveryLineEscaped) {
                  {static_cast<double>(frame.x) + 0.5 - frameX, static_cast<double>(frame.y) + 0.5 - frameY});
 }
 
+// A tick label as plot() writes it: a plain decimal, with an SI prefix of
+// its own or as a power of ten on a logarithmic axis; never 1.2e7.
+bool PlainLabel(const std::string& label) {
+    static const std::regex plain(
+        "-?[0-9]+(\\.[0-9]+)?(k|M|G|T|m|\u00b5|n|p)?|([0-9]\u00b7)?10(\u207b)?"
+        "(\u2070|\u00b9|\u00b2|\u00b3|\u2074|\u2075|\u2076|\u2077|\u2078|\u2079)+");
+    return std::regex_match(label, plain);
+}
+
+TEST_F(PlotRender, TickLabelsAreDecimalsAndTheTitleSaysTheScale) {
+    const struct {
+        const char* data;
+        const char* texts;  // the leading texts of plot()
+        const char* yTitle;
+        int power;           // the scale that the title names
+        double yLow, yHigh;  // what the y labels must read, in the data's unit
+    } cases[] = {
+        {"[200, 1e5; 250, 1.2e7]", "\"t\", \"T / K\", \"P / Pa\"", "P / MPa", 6, 0, 1.2e7},
+        {"[200, 1e5; 250, 1.2e7]", "\"t\", \"T / K\", \"P / Pa\", \"log y\"", "P / MPa", 6, 1e5, 1e8},
+        {"[1, 1e-3; 2, 1e12]", "\"t\", \"x\", \"P / Pa\", \"log y\"", "P / Pa", 0, 1e-3, 1e13},
+        {"[1, 2.5e-7; 2, 1e-7]", "\"t\", \"x\", \"v / m3/mol\"", "v / 10\u207b\u2079 m3/mol", -9, 1e-7, 2.5e-7},
+        {"[1, 3e4; 2, 5e4]", "\"t\", \"x\", \"Q (kJ/h)\"", "Q (MJ/h)", 3, 3e4, 5e4},
+        {"[1, 3e4; 2, 5e4]", "", "\u00d710\u00b3", 3, 3e4, 5e4},
+        {"[1, 300; 2, 350]", "\"t\", \"x\", \"T / K\"", "T / K", 0, 300, 350},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.data) + " " + c.texts);
+        cli::Session session(nullptr);
+        session.RunLine("plot(\"" + File("scaled.svg") + "\", " + (*c.texts ? std::string(c.texts) + ", " : "") +
+                        c.data + ")");
+        XmlDocument svg(Contents(folder_ / "scaled.svg"), "scaled.svg");
+        ASSERT_EQ(svg.Errors(), "");
+        EXPECT_EQ(svg.Texts("//svg:text[@class='y-label']"), std::vector<std::string>{c.yTitle});
+        for (const auto& label : svg.Texts("//svg:g[@class='x-tick' or @class='y-tick']/svg:text"))
+            EXPECT_TRUE(PlainLabel(label)) << label;
+        std::vector<double> values;
+        for (const auto& label : svg.Texts("//svg:g[@class='y-tick']/svg:text"))
+            values.push_back(TickValue(label) * std::pow(10.0, c.power));
+        ASSERT_GE(values.size(), 2u);
+        EXPECT_LE(values.front(), c.yLow * (1 + 1e-12));
+        EXPECT_GE(values.back(), c.yHigh * (1 - 1e-12));
+        EXPECT_LT(values.back(), 2.01 * c.yHigh) << "the labels read as the data, not scaled wrong";
+    }
+}
+
+TEST_F(PlotRender, ALegendOnlyWhereItTellsLinesApart) {
+    const struct {
+        const char* lines;
+        std::vector<std::string> legend;
+    } cases[] = {
+        {"[1, 2; 2, 3]", {}},
+        {"[1, 2; 2, 3], [1, 3; 2, 4]", {"[1, 2; 2, 3]", "[1, 3; 2, 4]"}},
+        // Points that are all named are told apart by their names.
+        {"[1, 2; 2, 3], [1.5, 2.5, \"a\"]", {}},
+        {"[1, 2; 2, 3], [1, 3; 2, 4], [1.5, 2.5, \"a\"]", {"[1, 2; 2, 3]", "[1, 3; 2, 4]"}},
+        // Points that are all named are drawn without a line between them.
+        {"[1, 2, \"a\"; 2, 3, \"b\"], [1, 3; 2, 4], [1.5, 2.5; 1.6, 2.8]", {"[1, 3; 2, 4]", "[1.5, 2.5; 1.6, 2.8]"}},
+        // A line with one named point is still a line.
+        {"[1, 2, 0; 2, 3, \"b\"], [1, 3; 2, 4]", {"[1, 2, 0; 2, 3, \"b\"]", "[1, 3; 2, 4]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        cli::Session session(nullptr);
+        session.RunLine("plot(\"" + File("legend.svg") + "\", " + c.lines + ")");
+        XmlDocument svg(Contents(folder_ / "legend.svg"), "legend.svg");
+        ASSERT_EQ(svg.Errors(), "");
+        EXPECT_EQ(svg.Texts("//svg:text[@class='legend']"), c.legend);
+        EXPECT_EQ(svg.Nodes("//svg:line[@class='legend-sample']").size(), c.legend.size());
+        // Every line in the legend is drawn as one; named points alone are not.
+        EXPECT_EQ(svg.Nodes("//svg:polyline").size(), std::max<std::size_t>(c.legend.size(), 1));
+        // The picture ends below its last text.
+        const double height = std::stod(svg.Texts("/svg:svg/@height").at(0));
+        double lowest = 0;
+        for (const auto& y : svg.Texts("//svg:text/@y")) lowest = std::max(lowest, std::stod(y));
+        EXPECT_GT(height, lowest + 4);
+        EXPECT_LT(height, lowest + 30);
+    }
+}
+
+TEST_F(PlotRender, NamedPointsHaveAMarkerAndTheirNameBesideIt) {
+    cli::Session session(nullptr);
+    session.RunLine(kLine);
+    // Column 3 names a row's point: texts name, an empty text marks alone,
+    // a number leaves the point as it is.
+    session.RunLine("Marked := [100, 1e5, \"start <1> & co\"; 200, 9e5, 0; 300, 2.5e6, \"\"]");
+    session.RunLine("plot(\"" + File("named.svg") + "\", \"T / K\", \"P / Pa\", Line, Marked)");
+    const std::string text = Contents(folder_ / "named.svg");
+    XmlDocument svg(text, "named.svg");
+    ASSERT_EQ(svg.Errors(), "");
+    const auto marked = svg.Nodes("//svg:g[@class='line'][2]");
+    ASSERT_EQ(marked.size(), 1u);
+    const auto cx = svg.Texts("svg:circle[@class='named-point']/@cx", marked[0]);
+    const auto cy = svg.Texts("svg:circle[@class='named-point']/@cy", marked[0]);
+    ASSERT_EQ(cx.size(), 2u);
+    EXPECT_EQ(svg.Texts("svg:text[@class='point-label']", marked[0]), std::vector<std::string>{"start <1> & co"});
+    // The name sits beside its marker.
+    const double labelX = std::stod(svg.Texts("svg:text[@class='point-label']/@x", marked[0]).at(0));
+    const double labelY = std::stod(svg.Texts("svg:text[@class='point-label']/@y", marked[0]).at(0));
+    EXPECT_NEAR(labelX, std::stod(cx[0]), 12);
+    EXPECT_NEAR(labelY, std::stod(cy[0]), 25);
+    // Drawn where the data puts them, in the line's colour.
+    const Image image = Render(text, folder_);
+    const TickScale x = AxisScaleOf(svg, "x", false, "K"), y = AxisScaleOf(svg, "y", false, "Pa");
+    const std::string colour = svg.Texts("svg:polyline/@stroke", marked[0]).at(0);
+    for (const auto& [dataX, dataY] : {std::pair{100.0, 1e5}, {300.0, 2.5e6}})
+        EXPECT_TRUE(ColourNear(image, x.Pixel(dataX), y.Pixel(dataY), colour)) << dataX;
+    EXPECT_NEAR(std::stod(cx[1]), x.Pixel(300), 0.01);
+    EXPECT_NEAR(std::stod(cy[1]), y.Pixel(2.5e6), 0.01);
+}
+
 // The README's picture is what the example draws (the build's test runs the
 // example and compares the bytes); here it is read as SVG.
 TEST(ReadmePicture, IsAnSvgOfTheEnvelope) {
     XmlDocument svg(Contents(fs::path(CALVEX_SOURCE_DIR) / "docs" / "envelope.svg"), "envelope.svg");
     ASSERT_EQ(svg.Errors(), "");
-    EXPECT_EQ(svg.Texts("//svg:text[@class='legend']"), (std::vector<std::string>{"Bubble", "Dew", "Flash"}));
+    EXPECT_EQ(svg.Texts("//svg:text[@class='legend']"), (std::vector<std::string>{"Bubble", "Dew"}));
+    EXPECT_EQ(svg.Texts("//svg:text[@class='point-label']"), std::vector<std::string>{"flash at 220 K, 40 bar"});
+    EXPECT_EQ(svg.Texts("//svg:text[@class='y-label']"), std::vector<std::string>{"P / MPa"});
+    for (const auto& label : svg.Texts("//svg:g[@class='x-tick' or @class='y-tick']/svg:text"))
+        EXPECT_TRUE(PlainLabel(label)) << label;
 }
 
 }  // namespace
