@@ -12,17 +12,15 @@ void EquationOfState::set_components(int nc, const Component* const* components)
 }
 
 PressureTerms EquationOfState::friction_theory_pressures(const double*, const PhaseState&) const {
-    throw Error(
-        "friction theory needs the repulsive and attractive pressure terms of a cubic equation of state, "
-        "which " +
-        name() + " does not offer");
+    const std::string what =
+        "friction theory needs the repulsive and attractive pressure terms of a cubic equation of state";
+    throw Error(what + ", which " + name() + " does not offer");
 }
 
 std::unique_ptr<CriticalCriteria> EquationOfState::critical_criteria(const double*) {
-    throw Error(
-        "critical points are computed by the Heidemann-Khalil criteria of a cubic equation of state, "
-        "which " +
-        name() + " does not offer");
+    const std::string what =
+        "critical points are computed by the Heidemann-Khalil criteria of a cubic equation of state";
+    throw Error(what + ", which " + name() + " does not offer");
 }
 
 double EquationOfState::ideal_enthalpy(const double* x, double t) const {

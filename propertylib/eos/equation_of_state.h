@@ -160,8 +160,11 @@ protected:
 private:
     int code_ = 0;
     int nc_ = 0;
-    const Component* comp_[kMaxComponents] = {};
     IdealParts ideal_;
+    // In this order the component pointers lie in a stream where they did
+    // before the interface: 8 bytes earlier, StrHC and StrFML (30 ns calls
+    // that read them in a loop) took 10 % longer.
+    const Component* comp_[kMaxComponents] = {};
 };
 
 // The kind of phase of a state of composition x: the model's own label.

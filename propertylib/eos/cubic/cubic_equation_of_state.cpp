@@ -9,7 +9,6 @@
 #include "propertylib/eos/cubic/alpha.h"
 #include "propertylib/eos/cubic/cubic_roots.h"
 #include "propertylib/eos/cubic/translation.h"
-#include "propertylib/eos/reference_state.h"
 #include "propertylib/numeric/math.h"
 
 namespace thl {
