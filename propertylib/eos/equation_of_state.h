@@ -34,7 +34,7 @@ enum class Root { vapour, liquid, stable };
 // What a model keeps in a state for its own later calls on it (a cubic's
 // a(T), b and untranslated root). Solvers copy it and never read it.
 struct ModelTerms {
-    double value[6] = {};
+    double value[8] = {};
 };
 
 // A phase at (T, P, x) on one root.
@@ -109,11 +109,17 @@ public:
     virtual double dp_dt(const PhaseState& s) const = 0;
     virtual double dp_dv(const PhaseState& s) const = 0;
 
+    // The molar volume of component i alone at (t, p) on a root, m3/mol, as
+    // the same model set up for it alone gives it.
+    virtual double pure_component_volume(int i, double t, double p, Root root) const = 0;
+
     // The molar volume without the model's volume translation, and component
-    // i's translation, m3/mol (v = v_untranslated - sum x_i c_i); a model
-    // without one gives v and 0.
+    // i's translation at the cached temperature, m3/mol
+    // (v = v_untranslated - sum x_i c_i); a model without one gives v and 0.
     virtual double untranslated_volume(const PhaseState& s) const { return s.v; }
     virtual double translation(int) const { return 0; }
+    // The mixture's translation's T derivative at the state, m3/(mol K).
+    virtual double translation_dt(const PhaseState&) const { return 0; }
 
     // Friction theory's repulsive and attractive pressures of the phase s of
     // composition x, on the cubic its constants belong to (Peng-Robinson 1976).

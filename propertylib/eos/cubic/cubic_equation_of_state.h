@@ -4,7 +4,8 @@
 // function per component, the van der Waals one-fluid mixing rule
 // a = sum_ij x_i x_j (1 - k_ij) sqrt(a_i a_j), b = sum_i x_i b_i (or, when a
 // binary takes it, the Huron-Vidal rule of eos/cubic/mixing_huron_vidal.h), a
-// constant volume translation per component (v = v_eos - sum x_i c_i) and
+// volume translation per component (v = v_eos - sum x_i c_i(T),
+// eos/cubic/translation.h) and
 // the verified roots of the cubic.
 #pragma once
 
@@ -25,17 +26,18 @@ template <typename Value>
 struct CubicTermsOf {
     Value& v_eos;         // m3/mol, the cubic's own root: v + c
     Value& c;             // m3/mol, the mixture's volume translation
+    Value &dc, &d2c;      // its first and second T derivatives (0 but for water and other polar liquids)
     Value &a, &da, &d2a;  // a(T) and its T derivatives
     Value& b;
 };
 using CubicTerms = CubicTermsOf<const double>;
 inline CubicTerms cubic_terms(const PhaseState& s) {
     const double* k = s.terms.value;
-    return {k[0], k[1], k[2], k[3], k[4], k[5]};
+    return {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]};
 }
 inline CubicTermsOf<double> cubic_terms(PhaseState& s) {
     double* k = s.terms.value;
-    return {k[0], k[1], k[2], k[3], k[4], k[5]};
+    return {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]};
 }
 
 class CubicEquationOfState final : public EquationOfState {
@@ -64,7 +66,9 @@ public:
     // P's first and second derivatives in v and T at the root, the cubic's own volume (phase_kind.h).
     PressureDerivatives pressure_derivatives(const PhaseState& s) const;
     double untranslated_volume(const PhaseState& s) const override { return cubic_terms(s).v_eos; }
-    double translation(int i) const override { return c_[i]; }  // m3/mol
+    double pure_component_volume(int i, double t, double p, Root root) const override;
+    double translation(int i) const override { return c_[i]; }  // m3/mol, at the cached temperature
+    double translation_dt(const PhaseState& s) const override { return cubic_terms(s).dc; }
     PressureTerms friction_theory_pressures(const double* x, const PhaseState& s) const override;
     std::unique_ptr<CriticalCriteria> critical_criteria(const double* z) override;
 
@@ -93,6 +97,10 @@ private:
     double m_[kMaxComponents][kMaxComponents] = {};  // 1 - k_ij
     std::optional<eos::HuronVidalMixing> huron_vidal_;
     Vector ac_{}, b_{}, c_{};
+    // The constant part of c_i, and the T derivatives of c_i (water and the
+    // polar liquids of eos/cubic/translation.h; 0 for the others).
+    Vector c_constant_{}, dc_{}, d2c_{};
+    bool translation_varies_ = false;
     // sqrt(a_i(T)) and its first and second T derivatives
     Vector s_{}, ds_{}, d2s_{};
     double t_ = -1;
