@@ -23,7 +23,7 @@
 
 #include "platform/platform.h"
 #include "propertylib/api.h"
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/ranges.h"
 #include "propertylib/units/quantities.h"
 

@@ -2,7 +2,7 @@
 // each stores its result, as setOp does.
 #include "propertylib/api.h"
 #include "propertylib/flash/state_function_flash.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

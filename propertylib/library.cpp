@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "propertylib/api.h"
+#include "propertylib/eos/pure_saturation.h"
 #include "propertylib/models/selected.h"
-#include "propertylib/streams.h"
+#include "propertylib/phase_vectors.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/units/quantities.h"
-#include "propertylib/vectors.h"
 
 namespace thl::api {
 namespace {
@@ -351,7 +352,7 @@ double CompNb(int code) { return component(code).tb; }
 
 double CompVP(int code, double t) {
     const Component& c = component(code);
-    const double p = PengRobinson::saturation_pressure(c, t);
+    const double p = pure_saturation_pressure(c, t);
     if (std::isnan(p))
         fail(std::string(c.name) + " has no saturation pressure at T = " + units::shown(Quantity::temperature, t));
     return p;
@@ -382,8 +383,8 @@ double CompLD(int code, double t) {
     return c.molar_mass / (saturated(c, t).liquid.v * 1000);
 }
 
-// The model of a stream for the phase vectors (vectors.cpp).
-PengRobinson& stream_model(int s, int* nc) {
+// The model of a stream for the phase vectors (phase_vectors.cpp).
+EquationOfState& stream_model(int s, int* nc) {
     Stream& st = ready(s);
     *nc = st.nc;
     return st.eos;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl::column {
 
@@ -38,7 +38,7 @@ struct Draw {
 };
 
 struct Column {
-    const PengRobinson* eos = nullptr;
+    const EquationOfState* eos = nullptr;
     int nc = 0, stages = 0;
     Condenser condenser = Condenser::none;
     bool reboiler = false;

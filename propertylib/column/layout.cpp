@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "propertylib/api.h"
@@ -12,7 +13,7 @@
 #include "propertylib/eos/reference_state.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/ranges.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {
@@ -118,8 +119,8 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
     if (1LL * nstages * 2 * nc > kMaxFlowValues)
         refuse("nstages x np x nc = " + std::to_string(nstages) + " x 2 x " + std::to_string(nc) +
                " is out of range (at most " + std::to_string(kMaxFlowValues) + ")");
-    PengRobinson eos = first.eos;
-    col.eos = &eos;
+    const std::unique_ptr<EquationOfState> eos = first.eos.clone();
+    col.eos = eos.get();
     // The energy balances take the library's own bases: a large base would
     // swamp their residuals, and the solution does not depend on it.
     const eos::OwnBases own_bases;

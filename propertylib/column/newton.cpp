@@ -12,7 +12,7 @@
 #include "propertylib/column/stage_model.h"
 #include "propertylib/column/tridiagonal.h"
 #include "propertylib/numeric/math.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::column {
 namespace {

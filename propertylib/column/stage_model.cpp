@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/numeric/math.h"
 
 namespace thl::column {
@@ -10,7 +10,7 @@ namespace {
 
 // h_i = h_i^ig(T) - R T^2 d ln phi_i / dT (no departure where the phase takes
 // the ideal gas's enthalpy); the enthalpy flow is sum n_i h_i.
-void enthalpies(const PengRobinson& eos, int nc, double t, const PhaseState& s, const FugacityDerivatives& d,
+void enthalpies(const EquationOfState& eos, int nc, double t, const PhaseState& s, const FugacityDerivatives& d,
                 double* hbar) {
     const double departure = eos.ideal_enthalpy_of(s) ? 0 : 1;
     for (int i = 0; i < nc; ++i)
@@ -20,7 +20,7 @@ void enthalpies(const PengRobinson& eos, int nc, double t, const PhaseState& s, 
 // A phase of `amount` mol and composition x at the model's temperature: ln phi
 // and its derivatives, the partial enthalpies, and the enthalpy flow H with
 // its T derivative.
-void evaluate_phase(const PengRobinson& eos, int nc, double t, const double* x, double p, Root root, double amount,
+void evaluate_phase(const EquationOfState& eos, int nc, double t, const double* x, double p, Root root, double amount,
                     double* lnphi, FugacityDerivatives& d, double* hbar, double& h, double& dh_dt) {
     const PhaseState s = eos.evaluate(x, p, root, lnphi);
     eos.fugacity_derivatives(x, s, true, d);
@@ -46,7 +46,7 @@ void StageModel::evaluate(const Column& col, const Profile& prof, int stage, boo
         L += l[i];
     }
     // The solver reads the model at several temperatures; it is the column's own copy.
-    PengRobinson& eos = const_cast<PengRobinson&>(*col.eos);
+    EquationOfState& eos = const_cast<EquationOfState&>(*col.eos);
     eos.set_temperature(T);
     double xs[kMaxComponents], ys[kMaxComponents];
     for (int i = 0; i < nc; ++i) xs[i] = l[i] / L;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl::column {
 namespace {

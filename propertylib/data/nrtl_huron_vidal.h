@@ -20,9 +20,9 @@
 // table, so these pairs take the rule by default there.
 #pragma once
 
-#include "propertylib/constants.h"
-#include "propertylib/eos/binary_interaction.h"
-#include "propertylib/eos/cubic_model.h"
+#include "propertylib/data/constants.h"
+#include "propertylib/eos/cubic/binary_interaction.h"
+#include "propertylib/eos/cubic/cubic_model.h"
 
 namespace thl::data {
 

@@ -3,7 +3,7 @@
 // I. H. Bell, M. Satyro, E. W. Lemmon, "Consistent Twu Parameters for More
 // than 2500 Pure Fluids from Critically Evaluated Experimental Data",
 // J. Chem. Eng. Data 63 (2018) 2402, supplementary table, used with the
-// critical constants of components.cpp. Components without a row keep the
+// critical constants of data/components.cpp. Components without a row keep the
 // Peng-Robinson (1976) alpha. Methanol and n-decane stay outside 2 % in vapour
 // pressure at some temperatures (the validation table), but far less than with
 // the Peng-Robinson (1976) alpha (-40 % and +19 % at Tr = 0.45).

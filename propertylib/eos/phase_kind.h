@@ -2,7 +2,7 @@
 // everywhere a phase is labelled (flashes, E... exports, phase vectors).
 #pragma once
 
-#include "propertylib/components.h"
+#include "propertylib/data/components.h"
 
 namespace thl {
 

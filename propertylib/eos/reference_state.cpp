@@ -15,13 +15,13 @@ double max_base_temperature() {
     return t;
 }
 
-double enthalpy_shift(CubicModel model, const Component& c) {
-    const Base& base = reference_state(model).enthalpy;
+double enthalpy_shift(int model_code, const Component& c) {
+    const Base& base = reference_state(model_code).enthalpy;
     return base.is_default() ? 0 : base.value - ideal_gas_enthalpy(c, kReferenceTemperature, base.t);
 }
 
-double entropy_shift(CubicModel model, const Component& c) {
-    const Base& base = reference_state(model).entropy;
+double entropy_shift(int model_code, const Component& c) {
+    const Base& base = reference_state(model_code).entropy;
     return base.is_default() ? 0 : base.value - ideal_gas_entropy(c, kReferenceTemperature, base.t);
 }
 

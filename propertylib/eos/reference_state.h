@@ -5,9 +5,8 @@
 // library-wide and persist until changed (or replaced by an archive).
 #pragma once
 
-#include "propertylib/components.h"
-#include "propertylib/constants.h"
-#include "propertylib/eos/cubic_model.h"
+#include "propertylib/data/components.h"
+#include "propertylib/data/constants.h"
 
 namespace thl::eos {
 
@@ -23,15 +22,21 @@ struct ReferenceState {
     bool operator==(const ReferenceState&) const = default;
 };
 
+// The codes of the equations of state (setKM, getMDN) run from 1 to this.
+inline constexpr int kEquationOfStateCodes = 3;
+
 // The bases of every model, indexed by model code - 1.
 struct ReferenceStates {
-    ReferenceState of[kCubicModelCount];
+    ReferenceState of[kEquationOfStateCodes];
     bool operator==(const ReferenceStates&) const = default;
 };
 
 ReferenceStates& reference_states();
-inline const ReferenceState& reference_state(CubicModel model) {
-    return reference_states().of[static_cast<int>(model) - 1];
+// A model without a code of setKM (0) keeps the library's own bases.
+inline const ReferenceState& reference_state(int model_code) {
+    static constexpr ReferenceState library_bases;
+    return model_code >= 1 && model_code <= kEquationOfStateCodes ? reference_states().of[model_code - 1]
+                                                                  : library_bases;
 }
 
 // The range of a base's temperature: where every component has ideal-gas data.
@@ -39,8 +44,8 @@ inline constexpr double kMinBaseTemperature = kIdealGasTMin;
 double max_base_temperature();
 
 // What the model's base adds to the library's own ideal-gas H and S of c.
-double enthalpy_shift(CubicModel model, const Component& c);
-double entropy_shift(CubicModel model, const Component& c);
+double enthalpy_shift(int model_code, const Component& c);
+double entropy_shift(int model_code, const Component& c);
 
 // While it lives, every model takes the library's own bases. The processes
 // balance on them: their work and outlets do not depend on a base, and a

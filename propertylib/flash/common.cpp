@@ -74,12 +74,12 @@ void split(int nc, const double* z, const double* k, double beta, double* x, dou
     }
 }
 
-// The one phase-label rule of the model (eos/phase_kind.h).
-bool vapour_like(const PengRobinson& eos, const double* x, const PhaseState& s) {
+// The one phase-label rule: the model's own (PhaseState::kind).
+bool vapour_like(const EquationOfState& eos, const double* x, const PhaseState& s) {
     return classify_phase(eos, s, x) == PhaseKind::vapour;
 }
 
-Equilibrium single_phase(const PengRobinson& eos, const double* z, const PhaseState& s) {
+Equilibrium single_phase(const EquationOfState& eos, const double* z, const PhaseState& s) {
     Equilibrium e;
     e.t = s.t;
     e.p = s.p;

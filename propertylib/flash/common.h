@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl::detail {
 
@@ -25,11 +25,11 @@ double rachford_rice(int nc, const double* z, const double* k, double guess);
 void split(int nc, const double* z, const double* k, double beta, double* x, double* y);
 
 // The feed as one phase, in the position of its kind.
-Equilibrium single_phase(const PengRobinson& eos, const double* z, const PhaseState& s);
+Equilibrium single_phase(const EquationOfState& eos, const double* z, const PhaseState& s);
 
 // Michelsen's tangent-plane test of the feed; true with K-values from the most
 // unstable trial phase.
-bool unstable(const PengRobinson& eos, const double* z, double p, const double* lnphi_z, double* k_out);
+bool unstable(const EquationOfState& eos, const double* z, double p, const double* lnphi_z, double* k_out);
 
 // The K-values of the last two-phase result, to start the next flash of a
 // sequence (PH and PS flashes) from.
@@ -40,14 +40,14 @@ struct FlashMemory {
 };
 
 // The PT flash without the final check for a third phase.
-Equilibrium flash_tp_from(PengRobinson& eos, const double* z, double t, double p, FlashMemory& memory);
+Equilibrium flash_tp_from(EquationOfState& eos, const double* z, double t, double p, FlashMemory& memory);
 
 // True when a phase of composition x, in equilibrium with one of composition
 // `other`, at the eos temperature and pressure p is unstable: a trial phase
 // from the pure components lowers its Gibbs energy.
-bool splits_further(const PengRobinson& eos, const double* x, const double* other, double p);
+bool splits_further(const EquationOfState& eos, const double* x, const double* other, double p);
 
 // Fails when a two-phase result (at the eos temperature) is not stable.
-void require_stable(PengRobinson& eos, const Equilibrium& e);
+void require_stable(EquationOfState& eos, const Equilibrium& e);
 
 }  // namespace thl::detail

@@ -21,7 +21,7 @@ namespace {
 // evaluated).
 class DirectSolver {
 public:
-    DirectSolver(PengRobinson& eos, const double* z, double beta, bool solve_t)
+    DirectSolver(EquationOfState& eos, const double* z, double beta, bool solve_t)
         : eos_(eos), z_(z), beta_(beta), solve_t_(solve_t) {
         for (int i = 0; i < eos.size(); ++i)
             if (z[i] > 0) present_[m_++] = i;
@@ -127,7 +127,7 @@ private:
         return true;
     }
 
-    PengRobinson& eos_;
+    EquationOfState& eos_;
     const double* z_;
     double beta_;
     bool solve_t_;
@@ -140,7 +140,7 @@ private:
 
 }  // namespace
 
-bool direct_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var,
+bool direct_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var,
                   double tolerance) {
     const int nc = eos.size();
     const double guess = wilson_estimate(eos, z, beta, fixed, solve_t);
@@ -155,7 +155,7 @@ bool direct_point(PengRobinson& eos, const double* z, double fixed, double beta,
     return e.phase[0].state.v > e.phase[1].state.v;
 }
 
-bool only_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, Equilibrium& e) {
+bool only_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, Equilibrium& e) {
     const int nc = eos.size(), unknown = solve_t ? nc : nc + 1;
     double point[kMaxComponents + 2], bubble[kMaxComponents + 2], dew[kMaxComponents + 2];
     if (!direct_point(eos, z, fixed, beta, solve_t, point)) return false;

@@ -14,7 +14,7 @@ namespace thl::detail {
 // ln K_i = 0 for the components of zero amount, which take no part. False
 // when Newton's method fails, finds the trivial solution, or finds the
 // phases the other way round (the vapour root denser than the liquid one).
-bool direct_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var,
+bool direct_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var,
                   double tolerance = 1e-10);
 
 // The point of vapour fraction beta at the given T or P when it is the only
@@ -24,11 +24,11 @@ bool direct_point(PengRobinson& eos, const double* z, double fixed, double beta,
 // point, where an envelope of one bubble and one dew line meets each line of
 // a fraction once; and the phases are stable (no third phase). False when
 // any of it fails: the line must then be traced.
-bool only_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, Equilibrium& e);
+bool only_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, Equilibrium& e);
 
 // The nth point as the crossings of the traced line and the direct point
 // give it, in increasing order of the unknown: the answer where only_point
 // cannot vouch for one. thl::Error when there are fewer than n.
-Equilibrium traced_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, int n);
+Equilibrium traced_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, int n);
 
 }  // namespace thl::detail

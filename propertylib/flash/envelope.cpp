@@ -14,7 +14,7 @@ namespace {
 // A pure component's lines of every vapour fraction are its vapour-pressure
 // curve: from 1 bar (or the triple region, when the curve starts higher) to
 // the critical point, in equal steps of temperature.
-int vapour_pressure_curve(PengRobinson& eos, int i, double* t_out, double* p_out, int max_points) {
+int vapour_pressure_curve(EquationOfState& eos, int i, double* t_out, double* p_out, int max_points) {
     const Component& c = eos.component(i);
     if (!(1e5 < c.pc)) throw Error(std::string(c.name) + " has no saturation state at 1 bar");
     const double t0 = saturation_at_pressure(eos, i, 1e5).t;
@@ -52,7 +52,7 @@ double turn_at(const Line& line, int k, double t_span, double p_span) {
 // chord fixed at its middle; until no turn is left above kSmoothTurn or the
 // line is full. A chord whose point cannot be solved, or whose solution lies
 // off the chord (another branch), is left as it is.
-void refine_bends(PengRobinson& eos, const double* z, double beta, Line& line) {
+void refine_bends(EquationOfState& eos, const double* z, double beta, Line& line) {
     constexpr double kSmoothTurn = 0.05;  // about 3 degrees
     const int nc = eos.size(), n = nc + 2;
     LineSolver solver(eos, z, beta);
@@ -108,7 +108,7 @@ void refine_bends(PengRobinson& eos, const double* z, double beta, Line& line) {
 
 }  // namespace
 
-void trace_line(PengRobinson& eos, const double* z, double beta, Line& line) {
+void trace_line(EquationOfState& eos, const double* z, double beta, Line& line) {
     const int nc = eos.size(), n = nc + 2;
     line.count = line.solved = 0;
     line.ends_critical = false;
@@ -148,7 +148,7 @@ void trace_line(PengRobinson& eos, const double* z, double beta, Line& line) {
     refine_bends(eos, z, beta, line);
 }
 
-EnvelopePoint envelope_extremum(PengRobinson& eos, const double* z, const Line (&lines)[2], bool highest_pressure) {
+EnvelopePoint envelope_extremum(EquationOfState& eos, const double* z, const Line (&lines)[2], bool highest_pressure) {
     const int nc = eos.size(), n = nc + 2;
     const int only = only_component(nc, z);
     if (only >= 0) return {eos.component(only).tc, eos.component(only).pc};

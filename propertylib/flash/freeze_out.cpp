@@ -1,9 +1,9 @@
 // Freeze-out of a pure solid (ice Ih, solid carbon dioxide) beside the fluid
 // phases of the PT flash. The solid's Gibbs-energy equation is put on the
-// cubic's basis at its triple point T_t: there the solid's chemical potential
-// equals that of the cubic's saturated pure fluid, and its enthalpy lies the
-// equation's own melting enthalpy below the cubic's saturated liquid. Away
-// from T_t the solid follows its equation, so the cubic's triple point is T_t
+// fluid model's basis at its triple point T_t: there the solid's chemical potential
+// equals that of the model's saturated pure fluid, and its enthalpy lies the
+// equation's own melting enthalpy below the model's saturated liquid. Away
+// from T_t the solid follows its equation, so the model's triple point is T_t
 // and its melting and sublimation curves carry the solid equation's
 // temperature dependence.
 #include <algorithm>
@@ -23,7 +23,7 @@ using namespace detail;
 namespace {
 
 // The constants that bring the solid equation's h and s (J/mol, J/(mol K))
-// to the cubic's basis: h = h_eq + h, s = s_eq + s.
+// to the model's basis: h = h_eq + h, s = s_eq + s.
 struct Offsets {
     double h, s;
 };
@@ -33,15 +33,15 @@ struct Offsets {
 // agrees with its fugacity coefficients; on the library's own base (ideal gas
 // at 298.15 K and 1 atm), so that the solid's offsets do not depend on setHB
 // and setSB.
-double model_enthalpy(const PengRobinson& eos, int i, const PhaseState& s) {
+double model_enthalpy(const EquationOfState& eos, int i, const PhaseState& s) {
     return ideal_gas_enthalpy(eos.component(i), kReferenceTemperature, s.t) + eos.enthalpy_departure(s);
 }
-double model_entropy(const PengRobinson& eos, int i, const PhaseState& s) {
+double model_entropy(const EquationOfState& eos, int i, const PhaseState& s) {
     return ideal_gas_entropy(eos.component(i), kReferenceTemperature, s.t) -
            kGasConstant * math::log(s.p / kReferencePressure) + eos.entropy_departure(s);
 }
 
-Offsets triple_point_offsets(PengRobinson& eos, int i, const solids::SolidEquation& m) {
+Offsets triple_point_offsets(EquationOfState& eos, int i, const solids::SolidEquation& m) {
     const double tt = m.t_max;
     const Saturation sat = saturation_at_temperature(eos, i, tt);
     const double h_liquid = model_enthalpy(eos, i, sat.liquid);
@@ -53,29 +53,29 @@ Offsets triple_point_offsets(PengRobinson& eos, int i, const solids::SolidEquati
     return {h, (at_link.g + h - mu_saturated) / tt};
 }
 
-// The offsets depend on the component and the cubic model only: kept, since
+// The offsets depend on the component and the model (its code) only: kept, since
 // each flash in a solid's range needs them. The library is single-threaded.
-Offsets offsets_of(PengRobinson& eos, int i, const solids::SolidEquation& m) {
+Offsets offsets_of(EquationOfState& eos, int i, const solids::SolidEquation& m) {
     struct Kept {
         const Component* component;
-        eos::CubicModel model;
+        int model_code;
         Offsets offsets;
     };
     static Kept kept[8];
     static int count = 0, next = 0;
     const Component* c = &eos.component(i);
     for (int k = 0; k < count; ++k)
-        if (kept[k].component == c && kept[k].model == eos.model()) return kept[k].offsets;
+        if (kept[k].component == c && kept[k].model_code == eos.code()) return kept[k].offsets;
     const Offsets offsets = triple_point_offsets(eos, i, m);
-    kept[next] = {c, eos.model(), offsets};
+    kept[next] = {c, eos.code(), offsets};
     next = (next + 1) % 8;
     count = count < 8 ? count + 1 : 8;
     return offsets;
 }
 
-// ln f of the solid (Pa): that of the cubic's pure component at (t, p),
+// ln f of the solid (Pa): that of the model's pure component at (t, p),
 // shifted by the difference of the chemical potentials on one basis.
-double solid_ln_fugacity(PengRobinson& eos, const SolidPhase& solid, double t, double p) {
+double solid_ln_fugacity(EquationOfState& eos, const SolidPhase& solid, double t, double p) {
     eos.set_temperature(t);
     Vector x{}, lnphi{};
     x[solid.component] = 1;
@@ -86,7 +86,7 @@ double solid_ln_fugacity(PengRobinson& eos, const SolidPhase& solid, double t, d
 }
 
 // ln f of component i in the fluid result (Pa); both phases share it.
-double fluid_ln_fugacity(const PengRobinson& eos, const Equilibrium& e, int i) {
+double fluid_ln_fugacity(const EquationOfState& eos, const Equilibrium& e, int i) {
     const Phase& ph = e.phase[e.phase[0].present ? 0 : 1];
     if (!(ph.x[i] > 0)) return -std::numeric_limits<double>::infinity();
     Vector lnphi{};
@@ -104,7 +104,7 @@ struct Candidate {
 // coefficient and in its share of them: the fluid left beside the solid is
 // close to those phases, so the search starts there rather than passing
 // through compositions in between, where a cold fluid may split further.
-double estimated_amount_left(const PengRobinson& eos, const double* z, int k, double ln_f_solid,
+double estimated_amount_left(const EquationOfState& eos, const double* z, int k, double ln_f_solid,
                              const Equilibrium& fluid) {
     double amount = 0, share = 0;
     for (const Phase& ph : fluid.phase) {
@@ -124,7 +124,7 @@ double estimated_amount_left(const PengRobinson& eos, const double* z, int k, do
 // (Illinois) on ln n, bracketed outward from the estimate of `reference`.
 // With `feed_residual` (a fluid result of the feed itself), the feed's amount
 // bounds the search from above.
-Equilibrium fluid_beside_solid(PengRobinson& eos, const double* z, int k, double ln_f_solid, double t, double p,
+Equilibrium fluid_beside_solid(EquationOfState& eos, const double* z, int k, double ln_f_solid, double t, double p,
                                const Equilibrium& reference, const double* feed_residual, double& n_left) {
     const int nc = eos.size();
     auto residual = [&](double y, Equilibrium& out) {
@@ -199,7 +199,7 @@ Equilibrium fluid_beside_solid(PengRobinson& eos, const double* z, int k, double
 
 }  // namespace
 
-SolidPhase solid_phase(PengRobinson& eos, int i, double t, double p, double fraction) {
+SolidPhase solid_phase(EquationOfState& eos, int i, double t, double p, double fraction) {
     const solids::SolidEquation& m = *solids::solid_equation_of(eos.component(i));
     const Offsets offsets = offsets_of(eos, i, m);
     eos.set_temperature(t);
@@ -207,21 +207,21 @@ SolidPhase solid_phase(PengRobinson& eos, int i, double t, double p, double frac
     return {true, i, fraction, s.h + offsets.h, s.s + offsets.s, s.cp, s.v / 1000};
 }
 
-double solid_enthalpy(const PengRobinson& eos, const SolidPhase& solid) {
-    if (eos::reference_state(eos.model()).enthalpy.is_default()) return solid.h;
-    return solid.h + eos::enthalpy_shift(eos.model(), eos.component(solid.component));
+double solid_enthalpy(const EquationOfState& eos, const SolidPhase& solid) {
+    if (eos::reference_state(eos.code()).enthalpy.is_default()) return solid.h;
+    return solid.h + eos::enthalpy_shift(eos.code(), eos.component(solid.component));
 }
 
-double solid_entropy(const PengRobinson& eos, const SolidPhase& solid) {
-    if (eos::reference_state(eos.model()).entropy.is_default()) return solid.s;
-    return solid.s + eos::entropy_shift(eos.model(), eos.component(solid.component));
+double solid_entropy(const EquationOfState& eos, const SolidPhase& solid) {
+    if (eos::reference_state(eos.code()).entropy.is_default()) return solid.s;
+    return solid.s + eos::entropy_shift(eos.code(), eos.component(solid.component));
 }
 
 namespace {
 
 // The solids that may freeze at (t, p): water and carbon dioxide in the feed,
 // at a temperature within their equation's range.
-int solid_candidates(PengRobinson& eos, const double* z, double t, double p, Candidate (&out)[2]) {
+int solid_candidates(EquationOfState& eos, const double* z, double t, double p, Candidate (&out)[2]) {
     int count = 0;
     for (int i = 0; i < eos.size() && count < 2; ++i) {
         const solids::SolidEquation* m = solids::solid_equation_of(eos.component(i));
@@ -239,8 +239,8 @@ int solid_candidates(PengRobinson& eos, const double* z, double t, double p, Can
 
 // The result with candidate `frozen`'s solid beside the fluid left, its search
 // started from `reference`; `feed_residual` as fluid_beside_solid takes it.
-Equilibrium with_solid(PengRobinson& eos, const double* z, const Candidate* candidates, int count, int frozen, double t,
-                       double p, const Equilibrium& reference, const double* feed_residual) {
+Equilibrium with_solid(EquationOfState& eos, const double* z, const Candidate* candidates, int count, int frozen,
+                       double t, double p, const Equilibrium& reference, const double* feed_residual) {
     const int k = candidates[frozen].solid.component;
     Equilibrium e;
     double sigma = 1;
@@ -267,7 +267,7 @@ Equilibrium with_solid(PengRobinson& eos, const double* z, const Candidate* cand
 // there down its chemical potential falls back below the solid's: water at
 // 1 bar would be liquid again below 108 K. A pure fluid with less entropy
 // than the solid at its T and P is no stable phase; the solid is.
-bool pure_fluid_below_its_crystal(const PengRobinson& eos, const double* z, const Equilibrium& fluid,
+bool pure_fluid_below_its_crystal(const EquationOfState& eos, const double* z, const Equilibrium& fluid,
                                   const SolidPhase& solid) {
     if (only_component(eos.size(), z) != solid.component) return false;
     const Phase& ph = fluid.phase[fluid.phase[0].present ? 0 : 1];
@@ -276,7 +276,7 @@ bool pure_fluid_below_its_crystal(const PengRobinson& eos, const double* z, cons
 
 }  // namespace
 
-Equilibrium with_freeze_out(PengRobinson& eos, const double* z, const Equilibrium& fluid) {
+Equilibrium with_freeze_out(EquationOfState& eos, const double* z, const Equilibrium& fluid) {
     const double t = fluid.t, p = fluid.p;
     Candidate candidates[2];
     const int count = solid_candidates(eos, z, t, p, candidates);
@@ -295,7 +295,7 @@ Equilibrium with_freeze_out(PengRobinson& eos, const double* z, const Equilibriu
     return with_solid(eos, z, candidates, count, stable, t, p, fluid, &excess);
 }
 
-bool freeze_out_of_split_fluid(PengRobinson& eos, const double* z, double t, double p, Equilibrium& result) {
+bool freeze_out_of_split_fluid(EquationOfState& eos, const double* z, double t, double p, Equilibrium& result) {
     Candidate candidates[2];
     const int count = solid_candidates(eos, z, t, p, candidates);
     for (int c = 0; c < count; ++c) {

@@ -158,7 +158,7 @@ void LineSolver::back_substitute(double* rhs) const {
     }
 }
 
-double wilson_estimate(const PengRobinson& eos, const double* z, double beta, double fixed, bool solve_t) {
+double wilson_estimate(const EquationOfState& eos, const double* z, double beta, double fixed, bool solve_t) {
     // The balance and its slope in u = ln T or ln P, increasing in u either
     // way; at fraction 0 and 1 as ln(sum z_i K_i) and -ln(sum z_i / K_i),
     // nearly linear in 1/T and in ln P, which Newton's method solves in a
@@ -227,7 +227,7 @@ std::string no_point_message(double beta, double fixed, bool solve_t) {
            units::shown(solve_t ? Quantity::pressure : Quantity::temperature, fixed);
 }
 
-bool solve_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var) {
+bool solve_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var) {
     const int nc = eos.size();
     const double guess = wilson_estimate(eos, z, beta, fixed, solve_t);
     const double t = solve_t ? guess : fixed, p = solve_t ? fixed : guess;
@@ -239,7 +239,7 @@ bool solve_point(PengRobinson& eos, const double* z, double fixed, double beta, 
     return solver.solve(x_var, specified, x_var[specified]) >= 0 && !trivial(x_var, z, nc);
 }
 
-void trace(PengRobinson& eos, const double* z, double beta, const double* start, const StepVisitor& visit,
+void trace(EquationOfState& eos, const double* z, double beta, const double* start, const StepVisitor& visit,
            LineEnd* end) {
     const int nc = eos.size();
     LineSolver solver(eos, z, beta), other(eos, z, 1 - beta);
@@ -284,7 +284,7 @@ void trace(PengRobinson& eos, const double* z, double beta, const double* start,
             if (crossed)
                 for (int i = 0; i < nc; ++i) trial[i] = -trial[i];
             // The last tries take Newton's method in full: near the critical
-            // point the phases' roots of the cubic may change on the way.
+            // point the phases' roots of the model may change on the way.
             iterations =
                 tries < 7 ? on.solve(trial, next, trial[next], 12) : on.solve(trial, next, trial[next], 40, false);
             // A solution far from the prediction lies on another branch: Newton's

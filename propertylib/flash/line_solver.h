@@ -15,7 +15,8 @@ namespace thl::detail {
 
 class LineSolver {
 public:
-    LineSolver(PengRobinson& eos, const double* z, double beta) : eos_(eos), z_(z), beta_(beta), n_(eos.size() + 2) {}
+    LineSolver(EquationOfState& eos, const double* z, double beta)
+        : eos_(eos), z_(z), beta_(beta), n_(eos.size() + 2) {}
 
     int size() const { return n_; }
 
@@ -40,7 +41,7 @@ private:
     bool factorize();                         // LU of the Jacobian, with partial pivoting
     void back_substitute(double* rhs) const;  // solves J d = rhs in place
 
-    PengRobinson& eos_;
+    EquationOfState& eos_;
     const double* z_;
     double beta_;
     int n_;
@@ -54,7 +55,7 @@ private:
 };
 
 // Root of the Wilson-K material balance in ln T (at fixed P) or ln P (at fixed T).
-double wilson_estimate(const PengRobinson& eos, const double* z, double beta, double fixed, bool solve_t);
+double wilson_estimate(const EquationOfState& eos, const double* z, double beta, double fixed, bool solve_t);
 
 // All |ln K| of the components present near zero: the trivial solution.
 bool trivial(const double* x_var, const double* z, int nc);
@@ -65,7 +66,7 @@ std::string no_point_message(double beta, double fixed, bool solve_t);
 // Wilson's estimate; false when Newton's method fails or finds the trivial
 // solution. x_var receives (ln K_i, ln T, ln P); components of zero amount
 // keep the K-value of their fugacity coefficients.
-bool solve_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var);
+bool solve_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, double* x_var);
 
 // How a traced line ended: at the critical point, where it was crossed
 // (interpolated there), or elsewhere.
@@ -81,7 +82,7 @@ struct LineEnd {
 // landing on the line of fraction 1 - beta, and located between the two
 // points by Hermite interpolation in that ln K; `end` receives it.
 using StepVisitor = std::function<bool(const double* from, const double* to)>;
-void trace(PengRobinson& eos, const double* z, double beta, const double* start, const StepVisitor& visit,
+void trace(EquationOfState& eos, const double* z, double beta, const double* start, const StepVisitor& visit,
            LineEnd* end = nullptr);
 
 }  // namespace thl::detail

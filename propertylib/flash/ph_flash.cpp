@@ -11,7 +11,7 @@ using namespace detail;
 
 namespace {
 
-double heat_capacity(const PengRobinson& eos, const Equilibrium& e) {
+double heat_capacity(const EquationOfState& eos, const Equilibrium& e) {
     double cp = 0;
     for (const Phase& ph : e.phase)
         if (ph.present) cp += ph.fraction * eos.cp(ph.x.data(), ph.state);
@@ -22,7 +22,7 @@ double heat_capacity(const PengRobinson& eos, const Equilibrium& e) {
 // with T, and slope(e) is its derivative at fixed phase compositions (the
 // heat capacity), less than the true one in a two-phase region.
 template <typename Property, typename Slope>
-Equilibrium flash_at_property(PengRobinson& eos, const double* z, double p, double target, double t_guess,
+Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, double target, double t_guess,
                               Property property, Slope slope, const char* what) {
     if (!std::isfinite(target)) throw Error(std::string("flash needs a finite ") + what);
     // A pure component changes phase at one temperature: between its saturated
@@ -116,13 +116,13 @@ Equilibrium flash_at_property(PengRobinson& eos, const double* z, double p, doub
 
 }  // namespace
 
-Equilibrium flash_ph(PengRobinson& eos, const double* z, double p, double h, double t_guess) {
+Equilibrium flash_ph(EquationOfState& eos, const double* z, double p, double h, double t_guess) {
     return flash_at_property(
         eos, z, p, h, t_guess, [&](const Equilibrium& e) { return total_enthalpy(eos, e); },
         [&](const Equilibrium& e) { return heat_capacity(eos, e); }, "enthalpy");
 }
 
-Equilibrium flash_ps(PengRobinson& eos, const double* z, double p, double s, double t_guess) {
+Equilibrium flash_ps(EquationOfState& eos, const double* z, double p, double s, double t_guess) {
     return flash_at_property(
         eos, z, p, s, t_guess, [&](const Equilibrium& e) { return total_entropy(eos, e); },
         [&](const Equilibrium& e) { return heat_capacity(eos, e) / e.t; }, "entropy");

@@ -41,7 +41,7 @@ Error only_points(int k, double beta, double fixed, bool solve_t, int n) {
                  ", not n = " + std::to_string(n));
 }
 
-Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
+Equilibrium nth_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
     const int nc = eos.size();
     if (!(beta >= 0 && beta <= 1)) throw Error("the phase fraction must lie between 0 and 1");
     if (!(fixed > 0) || !std::isfinite(fixed))
@@ -67,7 +67,7 @@ Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double b
 
 namespace detail {
 
-Equilibrium traced_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
+Equilibrium traced_point(EquationOfState& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
     const int nc = eos.size();
     // Every crossing of the given T or P along the traced line, and the point
     // that Newton's method finds directly (which may lie below 1 bar, where
@@ -101,11 +101,11 @@ Equilibrium traced_point(PengRobinson& eos, const double* z, double fixed, doubl
 
 }  // namespace detail
 
-Equilibrium point_at_pressure(PengRobinson& eos, const double* z, double p, double beta, int n) {
+Equilibrium point_at_pressure(EquationOfState& eos, const double* z, double p, double beta, int n) {
     return nth_point(eos, z, p, beta, true, n);
 }
 
-Equilibrium point_at_temperature(PengRobinson& eos, const double* z, double t, double beta, int n) {
+Equilibrium point_at_temperature(EquationOfState& eos, const double* z, double t, double beta, int n) {
     return nth_point(eos, z, t, beta, false, n);
 }
 

@@ -20,7 +20,7 @@ struct Split {
     double error = 0;   // largest |residual| over the components present
     double spread = 0;  // sum z_i ln^2 K_i: zero at the trivial solution
 
-    void evaluate(const PengRobinson& eos, const double* z, double p, const double* lnk) {
+    void evaluate(const EquationOfState& eos, const double* z, double p, const double* lnk) {
         const int nc = eos.size();
         Vector k{};
         for (int i = 0; i < nc; ++i) k[i] = math::exp(lnk[i]);
@@ -40,7 +40,7 @@ struct Split {
 };
 
 // Gibbs energy of the split less that of the feed, over RT.
-double gibbs_change(const PengRobinson& eos, const double* z, const Split& s, double g_feed) {
+double gibbs_change(const EquationOfState& eos, const double* z, const Split& s, double g_feed) {
     const int nc = eos.size();
     double g = 0;
     for (int i = 0; i < nc; ++i) {
@@ -53,7 +53,7 @@ double gibbs_change(const PengRobinson& eos, const double* z, const Split& s, do
 
 // One Newton step on ln K with the Jacobian of the residual by forward
 // differences; false when it fails to lower the error.
-bool newton_step(const PengRobinson& eos, const double* z, double p, Vector& lnk, Split& s) {
+bool newton_step(const EquationOfState& eos, const double* z, double p, Vector& lnk, Split& s) {
     const int nc = eos.size();
     double jac[kMaxComponents][kMaxComponents];
     Vector shifted = lnk, r = s.residual;
@@ -85,7 +85,7 @@ enum class Outcome { converged, single_phase, not_lower };
 // slowly. With `gibbs_gate`, gives up after three steps unless the split lies
 // inside (0, 1) and below the feed's Gibbs energy, so that the stability test
 // runs only when the estimate is not already a better state.
-Outcome converge(const PengRobinson& eos, const double* z, double p, Vector& lnk, Split& s, double g_feed,
+Outcome converge(const EquationOfState& eos, const double* z, double p, Vector& lnk, Split& s, double g_feed,
                  bool gibbs_gate) {
     const int nc = eos.size();
     Vector last{};
@@ -125,7 +125,7 @@ Outcome converge(const PengRobinson& eos, const double* z, double p, Vector& lnk
 
 namespace detail {
 
-Equilibrium flash_tp_from(PengRobinson& eos, const double* z, double t, double p, FlashMemory& memory) {
+Equilibrium flash_tp_from(EquationOfState& eos, const double* z, double t, double p, FlashMemory& memory) {
     if (!(t > 0) || !(p > 0) || !std::isfinite(t) || !std::isfinite(p))
         throw Error("flash needs a positive temperature and pressure, got " + at(t, p));
     const int nc = eos.size();
@@ -179,14 +179,14 @@ Equilibrium flash_tp_from(PengRobinson& eos, const double* z, double t, double p
 
 }  // namespace detail
 
-Equilibrium flash_tp(PengRobinson& eos, const double* z, double t, double p) {
+Equilibrium flash_tp(EquationOfState& eos, const double* z, double t, double p) {
     FlashMemory memory;
     Equilibrium e = flash_tp_from(eos, z, t, p, memory);
     require_stable(eos, e);
     return e;
 }
 
-double total_enthalpy(const PengRobinson& eos, const Equilibrium& e) {
+double total_enthalpy(const EquationOfState& eos, const Equilibrium& e) {
     double h = 0;
     for (const Phase& ph : e.phase)
         if (ph.present) h += ph.fraction * eos.enthalpy(ph.x.data(), ph.state);
@@ -194,7 +194,7 @@ double total_enthalpy(const PengRobinson& eos, const Equilibrium& e) {
     return h;
 }
 
-double total_entropy(const PengRobinson& eos, const Equilibrium& e) {
+double total_entropy(const EquationOfState& eos, const Equilibrium& e) {
     double s = 0;
     for (const Phase& ph : e.phase)
         if (ph.present) s += ph.fraction * eos.entropy(ph.x.data(), ph.state);

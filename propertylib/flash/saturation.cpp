@@ -17,11 +17,11 @@ std::string above_critical(const Component& c, const char* what, double value, d
 
 // Equal fugacities by Newton's method in ln P at the eos temperature; for a
 // pure component d ln(phi_L / phi_V) / d ln P = Z_L - Z_V.
-bool solve_pressure(const PengRobinson& eos, const double* x, int i, double& p, Saturation& s) {
+bool solve_pressure(const EquationOfState& eos, const double* x, int i, double& p, Saturation& s) {
     double lv[kMaxComponents], ll[kMaxComponents];
     for (int it = 0; it < 200; ++it) {
         s.vapour = eos.evaluate(x, p, Root::vapour, lv);
-        if (!s.vapour.three_roots) {
+        if (!s.vapour.several_roots) {
             // One root only: move P toward the region where both roots exist.
             p *= s.vapour.z > 0.3 ? 1.1 : 0.9;
             continue;
@@ -57,7 +57,7 @@ int only_component(int nc, const double* z) {
     return only;
 }
 
-Saturation saturation_at_temperature(PengRobinson& eos, int i, double t) {
+Saturation saturation_at_temperature(EquationOfState& eos, int i, double t) {
     const Component& c = eos.component(i);
     if (!(t < c.tc)) throw Error(above_critical(c, "T", t, c.tc, Quantity::temperature));
     const Vector x = unit_vector(i);
@@ -71,7 +71,7 @@ Saturation saturation_at_temperature(PengRobinson& eos, int i, double t) {
     return s;
 }
 
-Saturation saturation_at_pressure(PengRobinson& eos, int i, double p) {
+Saturation saturation_at_pressure(EquationOfState& eos, int i, double p) {
     const Component& c = eos.component(i);
     if (!(p < c.pc)) throw Error(above_critical(c, "P", p, c.pc, Quantity::pressure));
     const Vector x = unit_vector(i);
@@ -100,7 +100,7 @@ Saturation saturation_at_pressure(PengRobinson& eos, int i, double p) {
                 " found at P = " + units::shown(Quantity::pressure, p));
 }
 
-Equilibrium saturated(const PengRobinson& eos, const double* z, const Saturation& s, double beta) {
+Equilibrium saturated(const EquationOfState& eos, const double* z, const Saturation& s, double beta) {
     Equilibrium e;
     e.t = s.t;
     e.p = s.p;

@@ -16,10 +16,10 @@ struct Saturation {
 
 // At a temperature below the critical one, or a pressure below the critical
 // one; otherwise thl::Error.
-Saturation saturation_at_temperature(PengRobinson& eos, int component, double t);
-Saturation saturation_at_pressure(PengRobinson& eos, int component, double p);
+Saturation saturation_at_temperature(EquationOfState& eos, int component, double t);
+Saturation saturation_at_pressure(EquationOfState& eos, int component, double p);
 
 // Both phases present, of fractions beta (vapour) and 1 - beta.
-Equilibrium saturated(const PengRobinson& eos, const double* z, const Saturation& s, double beta);
+Equilibrium saturated(const EquationOfState& eos, const double* z, const Saturation& s, double beta);
 
 }  // namespace thl::detail

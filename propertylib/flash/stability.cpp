@@ -10,7 +10,7 @@ namespace thl::detail {
 // Michelsen's tangent-plane test from Wilson-based vapour- and liquid-like
 // trial phases, by successive substitution. Returns false when the feed is
 // stable; otherwise true with K-values from the most unstable trial.
-bool unstable(const PengRobinson& eos, const double* z, double p, const double* lnphi_z, double* k_out) {
+bool unstable(const EquationOfState& eos, const double* z, double p, const double* lnphi_z, double* k_out) {
     const int nc = eos.size();
     Vector d{}, lnk{}, w{}, big_w{}, lnphi{};
     const double t = eos.evaluate(z, p, Root::stable, nullptr).t;
@@ -57,7 +57,7 @@ bool unstable(const PengRobinson& eos, const double* z, double p, const double* 
     return found;
 }
 
-bool splits_further(const PengRobinson& eos, const double* x, const double* other, double p) {
+bool splits_further(const EquationOfState& eos, const double* x, const double* other, double p) {
     const int nc = eos.size();
     Vector d{}, lnphi{}, w{}, big_w{}, best{};
     eos.evaluate(x, p, Root::stable, lnphi.data());
@@ -101,7 +101,7 @@ bool splits_further(const PengRobinson& eos, const double* x, const double* othe
     return false;
 }
 
-void require_stable(PengRobinson& eos, const Equilibrium& e) {
+void require_stable(EquationOfState& eos, const Equilibrium& e) {
     if (e.phase_count() < 2) return;
     eos.set_temperature(e.t);
     // At equilibrium both phases have the same chemical potentials, hence the

@@ -89,13 +89,13 @@ struct Totals {
 };
 
 // The components' ideal-gas H, S and Cp at the last T, so that a phase's
-// H, S and Cp cost little more than their departures (as PengRobinson's
+// H, S and Cp cost little more than their departures (as EquationOfState's
 // enthalpy, entropy and cp compute them).
 struct IdealGasAtT {
     double t = -1;
     Vector h{}, s{}, cp{};
 
-    void update(const PengRobinson& eos, const int* present, int m, double at) {
+    void update(const EquationOfState& eos, const int* present, int m, double at) {
         if (at == t) return;
         t = at;
         for (int k = 0; k < m; ++k) {
@@ -106,7 +106,7 @@ struct IdealGasAtT {
         }
     }
     // x's logarithms in lnx, for the components present.
-    void phase(const PengRobinson& eos, const int* present, int m, const double* x, const double* lnx,
+    void phase(const EquationOfState& eos, const int* present, int m, const double* x, const double* lnx,
                const PhaseState& st, const Totals& tot, double& h_phase, double& s_phase, double& cp_phase) const {
         if (!tot.with_h && !tot.with_s) return;
         double hi = 0, si = -kGasConstant * math::log(st.p / kReferencePressure), cpi = 0;
@@ -126,7 +126,7 @@ struct IdealGasAtT {
 };
 
 struct Problem {
-    PengRobinson& eos;
+    EquationOfState& eos;
     const double* z;
     int nc = 0;
     int present[kMaxComponents] = {};  // the components of non-zero amount
@@ -195,7 +195,7 @@ struct Problem {
     }
 };
 
-Totals totals_of(const PengRobinson& eos, const Equilibrium& e) {
+Totals totals_of(const EquationOfState& eos, const Equilibrium& e) {
     Totals tot;
     for (const Phase& ph : e.phase)
         if (ph.present) {
@@ -309,7 +309,7 @@ enum class Outcome { converged, single_phase, failed };
 // the gradient of Michelsen's (1999) state function, with its analytic
 // Hessian. A pure component keeps its vapour and liquid roots apart.
 Outcome two_phase_newton(const Problem& pr, bool pure, double* u, Vector& nv, Equilibrium& out, double& slope) {
-    PengRobinson& eos = pr.eos;
+    EquationOfState& eos = pr.eos;
     const int m = pr.m, n = m + pr.targets;
     const Root root_v = pure ? Root::vapour : Root::stable, root_l = pure ? Root::liquid : Root::stable;
     FugacityDerivatives dv, dl;
@@ -354,7 +354,7 @@ Outcome two_phase_newton(const Problem& pr, bool pure, double* u, Vector& nv, Eq
         } catch (const Error&) {
             return Outcome::failed;
         }
-        if (pure && !(sv.three_roots && sl.v < sv.v)) return Outcome::failed;
+        if (pure && !(sv.several_roots && sl.v < sv.v)) return Outcome::failed;
         double r[kMaxUnknowns], jac[kMaxUnknowns][kMaxUnknowns], norm = 0;
         for (int k = 0; k < m; ++k) {
             const int i = pr.present[k];
@@ -584,7 +584,7 @@ bool nested_solve(const Problem& pr, double* u, FlashMemory& memory) {
 // given T or P the state is two-phase at saturation, by the lever rule;
 // otherwise single-phase on the side the value lies.
 Equilibrium pure_flash(Problem& pr, int only, double* u, double& slope, double& branch_lo) {
-    PengRobinson& eos = pr.eos;
+    EquationOfState& eos = pr.eos;
     const Component& c = eos.component(only);
     if (pr.targets == 1) {
         const int var = pr.free_var[0];
@@ -714,7 +714,7 @@ Equilibrium solve_mixture(const Problem& pr, double* u, double& slope, double& b
 
 }  // namespace
 
-Equilibrium flash_state(PengRobinson& eos, const double* z, StateSpecification first, StateSpecification second,
+Equilibrium flash_state(EquationOfState& eos, const double* z, StateSpecification first, StateSpecification second,
                         double t_guess, double p_guess) {
     if (first.variable == second.variable)
         throw Error(std::string("a flash needs two different specifications, not the ") + name_of(first.variable) +

@@ -3,7 +3,7 @@
 // (Michelsen 1999), with nested PT flashes where it fails.
 #pragma once
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl {
 
@@ -21,7 +21,7 @@ struct StateSpecification {
 // starting temperature (within 1 kPa to 10 MPa), else 1 atm. Where pressure
 // is free at fixed T and the enthalpy is met twice, the solution on the
 // estimate's side of the isotherm's least enthalpy is returned.
-Equilibrium flash_state(PengRobinson& eos, const double* z, StateSpecification first, StateSpecification second,
+Equilibrium flash_state(EquationOfState& eos, const double* z, StateSpecification first, StateSpecification second,
                         double t_guess, double p_guess);
 
 }  // namespace thl

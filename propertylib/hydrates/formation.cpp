@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/data/hydrate_munck.h"
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/units/quantities.h"
 
@@ -39,11 +39,11 @@ double lattice_potential(const data::EmptyLattice& l, double t, double p) {
 }
 
 struct Gas {
-    PengRobinson& eos;
+    EquationOfState& eos;
     const double* x;
     const data::HydrateGuest* guest[kMaxComponents] = {};
 
-    Gas(PengRobinson& e, const double* composition) : eos(e), x(composition) {
+    Gas(EquationOfState& e, const double* composition) : eos(e), x(composition) {
         for (int i = 0; i < eos.size(); ++i)
             if (x[i] > 0) guest[i] = guest_of(eos.component(i).code);
     }
@@ -116,7 +116,7 @@ double structure_temperature(const Gas& gas, int structure, double p) {
 
 bool is_hydrate_former(int code) { return guest_of(code) != nullptr; }
 
-Formation formation_pressure(PengRobinson& eos, const double* x, double t, const char* name) {
+Formation formation_pressure(EquationOfState& eos, const double* x, double t, const char* name) {
     if (!(t >= kMinTemperature && t <= kMaxTemperature))
         fail(std::string(name) + ": t = " + units::shown(Quantity::temperature, t) +
              " is outside the hydrate model's range (" +
@@ -133,7 +133,7 @@ Formation formation_pressure(PengRobinson& eos, const double* x, double t, const
     return {t, p2, 2};
 }
 
-Formation formation_temperature(PengRobinson& eos, const double* x, double p, const char* name) {
+Formation formation_temperature(EquationOfState& eos, const double* x, double p, const char* name) {
     if (!(p >= kMinPressure && p <= kMaxPressure))
         fail(std::string(name) + ": p = " + units::shown(Quantity::pressure, p) +
              " is outside the hydrate model's range (" +

@@ -4,7 +4,7 @@
 // the guests' fugacities from the equation of state.
 #pragma once
 
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/equation_of_state.h"
 
 namespace thl::hydrates {
 
@@ -22,8 +22,8 @@ struct Formation {
 // x: the gas's composition (normalised, water left out) over the components of
 // eos. Fail (thl::Error) when no structure forms within the range; name goes
 // first in the messages.
-Formation formation_pressure(PengRobinson& eos, const double* x, double t, const char* name);
-Formation formation_temperature(PengRobinson& eos, const double* x, double p, const char* name);
+Formation formation_pressure(EquationOfState& eos, const double* x, double t, const char* name);
+Formation formation_temperature(EquationOfState& eos, const double* x, double p, const char* name);
 
 // Whether a component code can enter a cavity of either structure.
 bool is_hydrate_former(int code);

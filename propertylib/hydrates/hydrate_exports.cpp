@@ -3,7 +3,7 @@
 
 #include "propertylib/api.h"
 #include "propertylib/hydrates/formation.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

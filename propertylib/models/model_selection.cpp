@@ -7,7 +7,7 @@
 #include "propertylib/api.h"
 #include "propertylib/eos/reference_state.h"
 #include "propertylib/properties/costald.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/units/quantities.h"
 
 namespace thl::api {

@@ -8,7 +8,7 @@ namespace thl::api {
 double selected_volume(const Stream& st, Position pos, const double* x, const PhaseState& s) {
     switch (st.property_models.volume[pos]) {
         case models::volume_eos_untranslated:
-            return s.v_eos * 1000;
+            return st.eos.untranslated_volume(s) * 1000;
         case models::volume_costald:
             return properties::costald_volume(st.eos, x, s.t, s.p);
         default:

@@ -2,7 +2,7 @@
 // state (setMV, setMP): the exports that follow a selection call these.
 #pragma once
 
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 

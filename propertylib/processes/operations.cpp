@@ -9,7 +9,7 @@
 #include "propertylib/api.h"
 #include "propertylib/eos/reference_state.h"
 #include "propertylib/numeric/math.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

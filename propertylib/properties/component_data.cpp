@@ -7,7 +7,8 @@
 #include "propertylib/api.h"
 #include "propertylib/data/component_constants.h"
 #include "propertylib/data/polarity.h"
-#include "propertylib/streams.h"
+#include "propertylib/eos/pure_saturation.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/units/quantities.h"
 
 namespace thl::api {

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <string>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/data/costald.h"
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/units/quantities.h"
 
@@ -29,7 +29,7 @@ const data::CostaldParameters* parameters(int code) {
 
 bool has_costald_parameters(int code) { return parameters(code) != nullptr; }
 
-double costald_volume(const PengRobinson& eos, const double* x, double t, double p) {
+double costald_volume(const EquationOfState& eos, const double* x, double t, double p) {
     double v1 = 0, v23 = 0, v13 = 0, omega = 0;
     double vt[kMaxComponents];  // sqrt(V*_i Tc_i)
     for (int i = 0; i < eos.size(); ++i) {

@@ -5,7 +5,7 @@
 // (1982) 671.
 #pragma once
 
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/equation_of_state.h"
 
 namespace thl::properties {
 
@@ -14,6 +14,6 @@ bool has_costald_parameters(int code);
 // Molar volume, m3/kmol, of the liquid of mole fractions x of eos's
 // components at (t, p). Fails (thl::Error) for a component without
 // parameters, naming it, and outside 0.25 <= T/Tc,m < 1.
-double costald_volume(const PengRobinson& eos, const double* x, double t, double p);
+double costald_volume(const EquationOfState& eos, const double* x, double t, double p);
 
 }  // namespace thl::properties

@@ -4,7 +4,7 @@
 // (properties/phase_derivatives.h).
 #include "propertylib/api.h"
 #include "propertylib/properties/phase_derivatives.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

@@ -6,7 +6,7 @@
 // Phase Equilib. 291 (2010) 95. Our formulation: differentiate the equal
 // fugacities, the material balance and the constant entropy with respect to
 // ln P, and solve the linear system for the change of the phase split and of
-// ln T; every derivative in it is analytic (PengRobinson::fugacity_derivatives).
+// ln T; every derivative in it is analytic (EquationOfState::fugacity_derivatives).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -34,7 +34,7 @@ constexpr int kMaxUnknowns = kMaxComponents + 2;
 // entropy that the transfer dn_s = w d phi + phi dw carries between the phases.
 // Taking s as the smaller phase keeps the system regular as phi -> 0, where M_s
 // alone is singular (M w = 0) but the border rows fix the split.
-double equilibrium_sound_speed(PengRobinson& eos, const Equilibrium& e) {
+double equilibrium_sound_speed(EquationOfState& eos, const Equilibrium& e) {
     const int nc = eos.size();
     const double t = e.t, p = e.p, rt = kGasConstant * t;
     const int small = e.phase[0].fraction <= 0.5 ? 0 : 1;

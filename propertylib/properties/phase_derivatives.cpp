@@ -4,7 +4,7 @@
 
 namespace thl {
 
-PhaseDerivatives phase_derivatives(const PengRobinson& eos, const double* x, const PhaseState& s) {
+PhaseDerivatives phase_derivatives(const EquationOfState& eos, const double* x, const PhaseState& s) {
     PhaseDerivatives d;
     d.t = s.t;
     d.p = s.p;

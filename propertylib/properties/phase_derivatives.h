@@ -4,14 +4,14 @@
 // change). Per mol in SI units: m3/mol, J/(mol K), Pa, K.
 #pragma once
 
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 
 namespace thl {
 
 struct PhaseDerivatives {
     double t = 0, p = 0;
     double v = 0;      // m3/mol, translated
-    double dp_dv = 0;  // (dP/dv)_T, Pa mol/m3 (the translation is constant: the same for v and v_eos)
+    double dp_dv = 0;  // (dP/dv)_T, Pa mol/m3 (the translation is constant: the same with and without it)
     double dp_dt = 0;  // (dP/dT)_v, Pa/K
     double cp = 0, cv = 0;
 
@@ -23,13 +23,13 @@ struct PhaseDerivatives {
     double volume_expansivity() const;      // (1/v)(dv/dT)_P, 1/K
 };
 
-PhaseDerivatives phase_derivatives(const PengRobinson& eos, const double* x, const PhaseState& s);
+PhaseDerivatives phase_derivatives(const EquationOfState& eos, const double* x, const PhaseState& s);
 
 // Homogeneous-equilibrium speed of sound of a two-phase result, m/s:
 // sqrt(-V^2 / (M (dV/dP)_S)) along the isentrope on which the phases stay in
 // equilibrium, V and M per mol of feed. Both phases must be present; a
 // fraction of 0 or 1 gives the limit from inside the two-phase region.
 // Throws Error when (dV/dP)_S is not negative there.
-double equilibrium_sound_speed(PengRobinson& eos, const Equilibrium& e);
+double equilibrium_sound_speed(EquationOfState& eos, const Equilibrium& e);
 
 }  // namespace thl

@@ -9,8 +9,9 @@
 
 #include "propertylib/api.h"
 #include "propertylib/data/parachors.h"
+#include "propertylib/eos/pure_saturation.h"
 #include "propertylib/numeric/math.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/units/quantities.h"
 
 namespace thl::api {

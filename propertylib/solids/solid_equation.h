@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "propertylib/components.h"
+#include "propertylib/data/components.h"
 #include "propertylib/data/dry_ice.h"
 #include "propertylib/data/ice_ih.h"
 #include "propertylib/ranges.h"

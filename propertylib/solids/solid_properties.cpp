@@ -12,7 +12,7 @@
 #include "propertylib/numeric/math.h"
 #include "propertylib/ranges.h"
 #include "propertylib/solids/solid_equation.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/units/quantities.h"
 
 namespace thl::api {

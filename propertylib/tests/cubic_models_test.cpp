@@ -2,8 +2,8 @@
 // implementation, and what a model change does to a stream.
 #include <string>
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {
@@ -36,7 +36,7 @@ TEST(CubicModels, VapourPressureMatchesAnIndependentImplementation) {
         SCOPED_TRACE(std::string(c.name) + " in model " + std::to_string(static_cast<int>(c.model)));
         // Code 0: no row of the Twu table, so every model takes its Soave form.
         const Component component{0, c.name, "", "", 100, c.tc, c.pc, c.omega, 0.3, 300, {4, 0, 0, 0, 0}};
-        EXPECT_NEAR(PengRobinson::saturation_pressure(component, c.t, c.model), c.p, 1e-10 * c.p);
+        EXPECT_NEAR(CubicEquationOfState::saturation_pressure(component, c.t, c.model), c.p, 1e-10 * c.p);
     }
 }
 

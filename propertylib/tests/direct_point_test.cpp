@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {

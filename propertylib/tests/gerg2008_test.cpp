@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "propertylib/components.h"
+#include "propertylib/data/components.h"
 
 namespace thl::tests {
 namespace {

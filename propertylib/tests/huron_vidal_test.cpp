@@ -4,8 +4,8 @@
 #include <cmath>
 #include <tuple>
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {
@@ -33,8 +33,9 @@ struct PolarMixture {
         nrtl.slope[0][1] = -40.0;
         nrtl.slope[1][0] = 15.0;
     }
-    PengRobinson eos(const eos::NrtlTable* table, eos::CubicModel model = eos::CubicModel::peng_robinson_1976) const {
-        PengRobinson e;
+    CubicEquationOfState eos(const eos::NrtlTable* table,
+                             eos::CubicModel model = eos::CubicModel::peng_robinson_1976) const {
+        CubicEquationOfState e;
         e.setup(kN, list, kij, model, table);
         return e;
     }
@@ -47,7 +48,7 @@ double relative(double a, double b) { return std::fabs(a - b) / std::max(std::fa
 TEST(HuronVidal, AVanDerWaalsPairKeepsItsValues) {
     const PolarMixture setup;
     for (eos::CubicModel model : {eos::CubicModel::peng_robinson_1976, eos::CubicModel::soave_redlich_kwong}) {
-        PengRobinson vdw = setup.eos(nullptr, model), hv = setup.eos(&setup.nrtl, model);
+        CubicEquationOfState vdw = setup.eos(nullptr, model), hv = setup.eos(&setup.nrtl, model);
         ASSERT_TRUE(vdw.van_der_waals_mixing());
         ASSERT_FALSE(hv.van_der_waals_mixing());
         const double x[kN] = {0, 0.7, 0.3};
@@ -57,9 +58,9 @@ TEST(HuronVidal, AVanDerWaalsPairKeepsItsValues) {
             hv.set_temperature(t);
             double lv[kN], lh[kN];
             const PhaseState sv = vdw.evaluate(x, p, root, lv), sh = hv.evaluate(x, p, root, lh);
-            EXPECT_LT(relative(sh.a, sv.a), 1e-14);
-            EXPECT_LT(relative(sh.da, sv.da), 1e-13);
-            EXPECT_LT(relative(sh.d2a, sv.d2a), 1e-12);
+            EXPECT_LT(relative(cubic_terms(sh).a, cubic_terms(sv).a), 1e-14);
+            EXPECT_LT(relative(cubic_terms(sh).da, cubic_terms(sv).da), 1e-13);
+            EXPECT_LT(relative(cubic_terms(sh).d2a, cubic_terms(sv).d2a), 1e-12);
             EXPECT_LT(relative(sh.v, sv.v), 1e-13);
             for (int i = 1; i < kN; ++i) EXPECT_NEAR(lh[i], lv[i], 1e-13);
             EXPECT_LT(relative(hv.enthalpy_departure(sh), vdw.enthalpy_departure(sv)), 1e-12);
@@ -81,7 +82,7 @@ TEST(HuronVidal, AVanDerWaalsPairKeepsItsValues) {
 TEST(HuronVidal, AlphaZeroReproducesTheVanDerWaalsRule) {
     const PolarMixture setup;
     const double t = 320, p = 10e5;
-    PengRobinson vdw = setup.eos(nullptr);
+    CubicEquationOfState vdw = setup.eos(nullptr);
     vdw.set_temperature(t);
     const double lambda = eos::huron_vidal_lambda(vdw.constants());
     EXPECT_NEAR(lambda, std::log(1 + std::sqrt(2.0)) / std::sqrt(2.0), 1e-15);
@@ -94,13 +95,13 @@ TEST(HuronVidal, AlphaZeroReproducesTheVanDerWaalsRule) {
             table.energy[j][i] =
                 lambda * (si * si / vdw.covolume(i) - vdw.attraction_factor(i, j) * si * sj / vdw.covolume(j));
         }
-    PengRobinson hv = setup.eos(&table);
+    CubicEquationOfState hv = setup.eos(&table);
     hv.set_temperature(t);
     const double x[kN] = {0.3, 0.5, 0.2};
     for (Root root : {Root::liquid, Root::vapour}) {
         double lv[kN], lh[kN];
         const PhaseState sv = vdw.evaluate(x, p, root, lv), sh = hv.evaluate(x, p, root, lh);
-        EXPECT_LT(relative(sh.a, sv.a), 1e-14);
+        EXPECT_LT(relative(cubic_terms(sh).a, cubic_terms(sv).a), 1e-14);
         for (int i = 0; i < kN; ++i) EXPECT_NEAR(lh[i], lv[i], 1e-13);
     }
 }
@@ -116,15 +117,15 @@ TEST(HuronVidal, TemperatureSlopesEnterTheEnergies) {
             frozen.energy[i][j] += frozen.slope[i][j] * t;
             frozen.slope[i][j] = 0;
         }
-    PengRobinson sloped = setup.eos(&setup.nrtl), constant = setup.eos(&frozen);
+    CubicEquationOfState sloped = setup.eos(&setup.nrtl), constant = setup.eos(&frozen);
     sloped.set_temperature(t);
     constant.set_temperature(t);
     for (Root root : {Root::liquid, Root::vapour}) {
         double ls[kN], lc[kN];
         const PhaseState ss = sloped.evaluate(x, p, root, ls), sc = constant.evaluate(x, p, root, lc);
-        EXPECT_LT(relative(ss.a, sc.a), 1e-14);
+        EXPECT_LT(relative(cubic_terms(ss).a, cubic_terms(sc).a), 1e-14);
         for (int i = 0; i < kN; ++i) EXPECT_NEAR(ls[i], lc[i], 1e-12);
-        EXPECT_GT(relative(ss.da, sc.da), 1e-3);
+        EXPECT_GT(relative(cubic_terms(ss).da, cubic_terms(sc).da), 1e-3);
     }
 }
 
@@ -133,7 +134,7 @@ TEST(HuronVidal, TemperatureSlopesEnterTheEnergies) {
 // mole numbers, H from ln phi, Cp from H.
 TEST(HuronVidal, AnalyticDerivativesMatchNumericalOnes) {
     const PolarMixture setup;
-    PengRobinson hv = setup.eos(&setup.nrtl);
+    CubicEquationOfState hv = setup.eos(&setup.nrtl);
     const double x[kN] = {0.3, 0.6, 0.1};
     for (const auto& [t, p, root] : {std::tuple{330.0, 1e5, Root::liquid}, std::tuple{330.0, 0.2e5, Root::vapour},
                                      std::tuple{400.0, 100e5, Root::liquid}}) {
@@ -148,12 +149,12 @@ TEST(HuronVidal, AnalyticDerivativesMatchNumericalOnes) {
         const double ht = 1e-3, hp = 1e-5 * p, hn = 1e-6;
         double lp[kN], lm[kN];
         const PhaseState tp = state(t + ht, p, x, lp), tm = state(t - ht, p, x, lm);
-        EXPECT_LT(relative((tp.a - tm.a) / (2 * ht), s.da), 1e-7);
+        EXPECT_LT(relative((cubic_terms(tp).a - cubic_terms(tm).a) / (2 * ht), cubic_terms(s).da), 1e-7);
         hv.set_temperature(t + ht);
-        const double da_p = hv.evaluate(x, p, root, nullptr).da;
+        const double da_p = cubic_terms(hv.evaluate(x, p, root, nullptr)).da;
         hv.set_temperature(t - ht);
-        const double da_m = hv.evaluate(x, p, root, nullptr).da;
-        EXPECT_LT(relative((da_p - da_m) / (2 * ht), s.d2a), 1e-6);
+        const double da_m = cubic_terms(hv.evaluate(x, p, root, nullptr)).da;
+        EXPECT_LT(relative((da_p - da_m) / (2 * ht), cubic_terms(s).d2a), 1e-6);
         double residual_h = 0;
         for (int i = 0; i < kN; ++i) {
             const double dt = (lp[i] - lm[i]) / (2 * ht);

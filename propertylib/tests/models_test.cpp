@@ -100,7 +100,7 @@ TEST(Components, LaterRowsHaveTheirSourcesValues) {
 }
 
 // Saturation pressure of the model at the table's normal boiling point.
-TEST(PengRobinson, VapourPressureAtNormalBoilingPointIsOneAtmosphere) {
+TEST(CubicEquationOfState, VapourPressureAtNormalBoilingPointIsOneAtmosphere) {
     for (int code = 1; code <= 7; ++code) {  // methane to isopentane
         SCOPED_TRACE(CompN(code));
         EXPECT_NEAR(CompVP(code, CompNb(code)) / 101325.0, 1.0, 0.03);
@@ -111,7 +111,7 @@ TEST(PengRobinson, VapourPressureAtNormalBoilingPointIsOneAtmosphere) {
 // critical compressibility is 0.307 for every substance, and its alpha
 // function was fitted to vapour pressures, so it reproduces the definition
 // of the acentric factor, Psat(0.7 Tc) = Pc 10^-(1 + omega).
-TEST(PengRobinson, PublishedCriticalCompressibilityAndAcentricFactor) {
+TEST(CubicEquationOfState, PublishedCriticalCompressibilityAndAcentricFactor) {
     for (int code : {1, 3, 12, 17}) {
         SCOPED_TRACE(CompN(code));
         define(1, {{code}, {1.0}});
@@ -124,7 +124,7 @@ TEST(PengRobinson, PublishedCriticalCompressibilityAndAcentricFactor) {
     }
 }
 
-TEST(PengRobinson, IdealGasAtLowPressure) {
+TEST(CubicEquationOfState, IdealGasAtLowPressure) {
     const Mixture cases[] = {natural_gas, methane_water, co2_butane};
     for (const Mixture& m : cases) {
         for (double t : {250.0, 400.0}) {

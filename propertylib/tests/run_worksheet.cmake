@@ -1,7 +1,8 @@
 # Runs a worksheet with the staged calvex and compares its standard output
 # with an expected file, exactly, after CRLF -> LF (calvex.exe under Wine
-# writes CRLF).
-#   cmake -DCALVEX=... [-DEMULATOR=...] -DWORKSHEET=... -DEXPECTED=... -P run_worksheet.cmake
+# writes CRLF). STATUS is the exit status expected, 0 unless given (a
+# worksheet with a failing line on purpose exits with 1).
+#   cmake -DCALVEX=... [-DEMULATOR=...] -DWORKSHEET=... -DEXPECTED=... [-DSTATUS=1] -P run_worksheet.cmake
 foreach(var CALVEX WORKSHEET EXPECTED)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "run_worksheet: ${var} is not set")
@@ -24,9 +25,12 @@ string(REPLACE "\r\n" "\n" actual "${actual}")
 string(REPLACE "\r\n" "\n" expected "${expected}")
 string(REPLACE "\r\n" "\n" errors "${errors}")
 
-if(NOT status EQUAL 0)
+if(NOT DEFINED STATUS OR "${STATUS}" STREQUAL "")
+  set(STATUS 0)
+endif()
+if(NOT status EQUAL STATUS)
   message(NOTICE "${errors}")
-  message(FATAL_ERROR "calvex run ${WORKSHEET} exited with ${status} (its errors above)")
+  message(FATAL_ERROR "calvex run ${WORKSHEET} exited with ${status}, not ${STATUS} (its errors above)")
 endif()
 if(actual STREQUAL expected)
   return()

@@ -2,13 +2,13 @@
 // the glycols): the analytic derivatives against central differences of the
 // model's own values, its continuity at the ends of its fitted range, and
 // the hydrocarbons' constant translation.
-#include "propertylib/eos/translation.h"
+#include "propertylib/eos/cubic/translation.h"
 
 #include <cmath>
 #include <tuple>
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {
@@ -22,7 +22,7 @@ TEST(Translation, AnalyticDerivativesMatchNumericalOnes) {
     constexpr int kN = 3;
     static const double kij[kMaxComponents][kMaxComponents] = {};
     const Component* list[kN] = {find_component(19), find_component(20), find_component(1)};
-    PengRobinson eos;
+    CubicEquationOfState eos;
     eos.setup(kN, list, kij);
     const double x[kN] = {0.7, 0.25, 0.05};
     for (const auto& [t, p, root] : {std::tuple{300.0, 10e6, Root::liquid}, std::tuple{600.0, 30e6, Root::liquid},
@@ -34,7 +34,7 @@ TEST(Translation, AnalyticDerivativesMatchNumericalOnes) {
         };
         double l0[kN], lp[kN], lm[kN];
         const PhaseState s = state(t, p, l0);
-        ASSERT_NE(s.dc, 0);
+        ASSERT_NE(cubic_terms(s).dc, 0);
         FugacityDerivatives d;
         eos.fugacity_derivatives(x, s, false, d);
         const double h = 1e-3, hp = 1e-5 * p;

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
 #include "propertylib/tests/test_streams.h"
 #include "propertylib/transport/models.h"
 
@@ -19,7 +19,7 @@ constexpr int kStream = 9;
 // associating) at 350 K, with the cubic's volume, a and b and the translated
 // volume given directly.
 struct MixtureState {
-    PengRobinson eos;
+    CubicEquationOfState eos;
     double x[5] = {0.45, 0.1, 0.15, 0.2, 0.1};
     PhaseState s;
     MixtureState() {
@@ -28,9 +28,10 @@ struct MixtureState {
                                    find_component(20)};
         eos.setup(5, list, kij);
         s.t = 350;
-        s.v_eos = 2.0e-4;
-        s.a = 1.2;
-        s.b = 5.0e-5;
+        const CubicTermsOf<double> k = cubic_terms(s);
+        k.v_eos = 2.0e-4;
+        k.a = 1.2;
+        k.b = 5.0e-5;
         s.v = 1.9e-4;
     }
 };
@@ -65,7 +66,7 @@ TEST(Transport, WaterReproducesTheIapwsCheckValues) {
 // liquid of water and n-decane at 50 % the cubic's models, and in between the
 // weight 2 s - 1 of the correlated mole fraction s.
 TEST(Transport, AqueousPhaseRuleBlendsTheCorrelations) {
-    PengRobinson eos;
+    CubicEquationOfState eos;
     static const double kij[kMaxComponents][kMaxComponents] = {};
     const Component* list[] = {find_component(19), find_component(11)};
     eos.setup(2, list, kij);
@@ -104,7 +105,7 @@ TEST(Transport, LohrenzBrayClarkAgainstPublishedMethane) {
     };
     for (const Case& c : {Case{300, 1e5, 11.20e-6}, Case{250, 50e6, 42.74e-6}, Case{400, 50e6, 26.93e-6}}) {
         SCOPED_TRACE(c.t);
-        PengRobinson eos;
+        CubicEquationOfState eos;
         static const double kij[kMaxComponents][kMaxComponents] = {};
         const Component* list[] = {find_component(1)};
         eos.setup(1, list, kij);

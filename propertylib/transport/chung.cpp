@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/data/polarity.h"
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/transport/models.h"
 #include "propertylib/units/quantities.h"
@@ -115,7 +115,7 @@ Fluid pure(const Component& c) {
             c.name};
 }
 
-Fluid mixture(const PengRobinson& eos, const double* x) {
+Fluid mixture(const EquationOfState& eos, const double* x) {
     const Tables& t = tables();
     double sum_p = 0, sum_ep = 0, sum_wp = 0, sum_mu = 0, sum_m = 0, sum_kappa = 0;
     const int nc = eos.size();
@@ -198,7 +198,7 @@ double thermal_conductivity(const Fluid& f, double t, double v, double cv_ideal,
 // pseudo-component's dilute-gas viscosity.
 namespace thl::transport {
 
-double chung_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s) {
+double chung_thermal_conductivity(const EquationOfState& eos, const double* x, const PhaseState& s) {
     const chung::Fluid f = chung::mixture(eos, x);
     const double cv = eos.ideal_cp(x, s.t) - kGasConstant;
     return chung::thermal_conductivity(f, s.t, s.v, cv, chung::dilute_viscosity(f, s.t));

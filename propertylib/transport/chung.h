@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/equation_of_state.h"
 
 namespace thl::transport::chung {
 
@@ -20,7 +20,7 @@ struct Fluid {
 
 Fluid pure(const Component& c);
 // The mixing rules of Chung et al. (1988), as in Poling et al. (2001), chapter 9.
-Fluid mixture(const PengRobinson& eos, const double* x);
+Fluid mixture(const EquationOfState& eos, const double* x);
 
 // Dilute-gas viscosity, Pa s; fails outside the collision integral's range.
 double dilute_viscosity(const Fluid& f, double t);

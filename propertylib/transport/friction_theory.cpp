@@ -9,16 +9,15 @@
 // NeqSim, which agree). Mixtures: that paper's mixing rules, kappa = sum z_i
 // eta_c,i kappa_i / Pc_i with z_i proportional to x_i / M_i^0.3, and
 // ln eta0 = sum x_i ln eta0,i (as FT-PR-viscosity-model applies them). The
-// dilute-gas term is Chung et al.'s (chung.cpp). The pressures are those of
-// the cubic without volume translation, as the constants were fitted. They
-// were fitted to Peng-Robinson's pressures, so another model's phase takes
-// them from a Peng-Robinson (1976) evaluation at the same T, P and
-// composition, on the same branch (largest or smallest root).
+// dilute-gas term is Chung et al.'s (chung.cpp). The pressures are the
+// model's (EquationOfState::friction_theory_pressures): those of
+// Peng-Robinson (1976) without volume translation, on which the constants
+// were fitted, at the phase's T, P, composition and root.
 #include <cmath>
 #include <vector>
 
-#include "propertylib/constants.h"
-#include "propertylib/flash.h"
+#include "propertylib/data/constants.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/transport/chung.h"
 #include "propertylib/transport/models.h"
@@ -67,20 +66,11 @@ const std::vector<Constants>& constants() {
 
 }  // namespace
 
-double friction_theory_viscosity(const PengRobinson& eos, const double* x, const PhaseState& phase) {
-    PhaseState peng_robinson_phase;
-    if (eos.model() != eos::CubicModel::peng_robinson_1976) {
-        PengRobinson pr = eos.with_model(eos::CubicModel::peng_robinson_1976);
-        pr.set_temperature(phase.t);
-        peng_robinson_phase = pr.evaluate(x, phase.p, phase.largest_root ? Root::vapour : Root::liquid, nullptr);
-    }
-    const PhaseState& s = eos.model() == eos::CubicModel::peng_robinson_1976 ? phase : peng_robinson_phase;
+double friction_theory_viscosity(const EquationOfState& eos, const double* x, const PhaseState& phase) {
+    const PressureTerms pressures = eos.friction_theory_pressures(x, phase);
     const auto& table = constants();
-    const double t = s.t;
-    // The cubic's own pressures: p = p_r + p_a.
-    const double v = s.v_eos;
-    const double p_r = kGasConstant * t / (v - s.b);
-    const double p_a = -s.a / (v * (v + s.b) + s.b * (v - s.b));
+    const double t = phase.t;
+    const double p_r = pressures.repulsive, p_a = pressures.attractive;
 
     double ln_eta0 = 0, weights = 0, kappa_r = 0, kappa_a = 0, kappa_rr = 0;
     const int nc = eos.size();

@@ -9,7 +9,7 @@
 // translated volume's.
 #include <cmath>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/transport/models.h"
 
@@ -33,7 +33,7 @@ double stiel_thodos(const Component& c, double t) {
 
 }  // namespace
 
-double lohrenz_bray_clark_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s) {
+double lohrenz_bray_clark_viscosity(const EquationOfState& eos, const double* x, const PhaseState& s) {
     double num = 0, den = 0, tpc = 0, ppc = 0, vpc = 0, m = 0;
     for (int i = 0; i < eos.size(); ++i) {
         if (x[i] == 0) continue;

@@ -6,24 +6,24 @@
 // units (Pa s, W/(m K)). Outside a model's range they throw thl::Error.
 #pragma once
 
-#include "propertylib/components.h"
-#include "propertylib/peng_robinson.h"
+#include "propertylib/data/components.h"
+#include "propertylib/eos/equation_of_state.h"
 
 namespace thl::transport {
 
 // Friction theory with Chung's dilute-gas term: the library's viscosity.
-double friction_theory_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double friction_theory_viscosity(const EquationOfState& eos, const double* x, const PhaseState& s);
 // Lohrenz, Bray and Clark (1964), the alternative for reservoir fluids.
-double lohrenz_bray_clark_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double lohrenz_bray_clark_viscosity(const EquationOfState& eos, const double* x, const PhaseState& s);
 // Chung et al. (1988), dense fluid.
-double chung_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double chung_thermal_conductivity(const EquationOfState& eos, const double* x, const PhaseState& s);
 // Stiel and Thodos (1964), dense gas over Chung's dilute gas; reduced density up to 2.8.
-double stiel_thodos_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double stiel_thodos_thermal_conductivity(const EquationOfState& eos, const double* x, const PhaseState& s);
 
 // The library's defaults: friction theory and Chung et al., with water and the
 // polar liquids by their own correlations (polar_liquids.cpp).
-double default_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s);
-double default_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double default_viscosity(const EquationOfState& eos, const double* x, const PhaseState& s);
+double default_thermal_conductivity(const EquationOfState& eos, const double* x, const PhaseState& s);
 // Water by IAPWS R12-08 and R15-11 (without critical enhancement) at t (K) and rho (kg/m3).
 double water_viscosity(double t, double rho);
 double water_thermal_conductivity(double t, double rho);

@@ -46,17 +46,11 @@ double dippr_16(const double* a, double t) { return a[0] + math::exp(a[1] / t + 
 
 // The density of pure water at the phase's T and P, kg/m3: the phase's own
 // when it is pure water, else the model's pure water on the root of its label.
-double water_density(const PengRobinson& eos, int water, const double* x, const PhaseState& s) {
+double water_density(const EquationOfState& eos, int water, const double* x, const PhaseState& s) {
     const Component& c = eos.component(water);
     if (x[water] == 1) return c.molar_mass / 1000 / s.v;
-    PengRobinson pure;
-    const Component* list[1] = {&c};
-    static const double kij[1][kMaxComponents] = {};
-    pure.setup(1, list, kij, eos.model());
-    pure.set_temperature(s.t);
-    const double one[1] = {1.0};
-    const PhaseState w = pure.evaluate(one, s.p, s.kind == PhaseKind::liquid ? Root::liquid : Root::vapour, nullptr);
-    return c.molar_mass / 1000 / w.v;
+    const Root root = s.kind == PhaseKind::liquid ? Root::liquid : Root::vapour;
+    return c.molar_mass / 1000 / eos.pure_component_volume(water, s.t, s.p, root);
 }
 
 struct PolarPart {
@@ -65,7 +59,7 @@ struct PolarPart {
     double conductivity = 0;   // lambda_p
 };
 
-PolarPart polar_part(const PengRobinson& eos, const double* x, const PhaseState& s, bool viscosity) {
+PolarPart polar_part(const EquationOfState& eos, const double* x, const PhaseState& s, bool viscosity) {
     PolarPart part;
     double share = 0, value = 0;
     for (int i = 0; i < eos.size(); ++i) {
@@ -133,7 +127,7 @@ double default_dilute_gas_thermal_conductivity(const Component& c, double t) {
     return dilute_gas_thermal_conductivity(c, t);
 }
 
-double default_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s) {
+double default_viscosity(const EquationOfState& eos, const double* x, const PhaseState& s) {
     const PolarPart part = polar_part(eos, x, s, true);
     if (part.weight == 0) return friction_theory_viscosity(eos, x, s);
     if (part.weight == 1) return math::exp(part.log_viscosity);
@@ -141,7 +135,7 @@ double default_viscosity(const PengRobinson& eos, const double* x, const PhaseSt
                      (1 - part.weight) * math::log(friction_theory_viscosity(eos, x, s)));
 }
 
-double default_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s) {
+double default_thermal_conductivity(const EquationOfState& eos, const double* x, const PhaseState& s) {
     const PolarPart part = polar_part(eos, x, s, false);
     if (part.weight == 0) return chung_thermal_conductivity(eos, x, s);
     if (part.weight == 1) return part.conductivity;

@@ -12,15 +12,15 @@
 // translated volume.
 #include <string>
 
-#include "propertylib/constants.h"
-#include "propertylib/flash.h"
+#include "propertylib/data/constants.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/transport/chung.h"
 #include "propertylib/transport/models.h"
 
 namespace thl::transport {
 
-double stiel_thodos_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s) {
+double stiel_thodos_thermal_conductivity(const EquationOfState& eos, const double* x, const PhaseState& s) {
     double tc = 0, vc = 0, zc = 0, m = 0;  // K, m3/mol, -, g/mol
     for (int i = 0; i < eos.size(); ++i) {
         const Component& c = eos.component(i);

@@ -4,15 +4,16 @@
 #include <string>
 
 #include "propertylib/api.h"
+#include "propertylib/eos/pure_saturation.h"
 #include "propertylib/models/selected.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/transport/models.h"
 #include "propertylib/units/quantities.h"
 
 namespace thl::api {
 namespace {
 
-using PhaseModel = double (*)(const PengRobinson&, const double*, const PhaseState&);
+using PhaseModel = double (*)(const EquationOfState&, const double*, const PhaseState&);
 
 // The saturated liquid of a pure component at t, on the library's model.
 double of_saturated_liquid(int code, double t, PhaseModel model) {

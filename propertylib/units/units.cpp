@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "propertylib/api.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/units/quantities.h"
 
 namespace thl {

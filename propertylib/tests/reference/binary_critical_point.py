@@ -8,7 +8,7 @@ A(T, v, x) at constant T (Reid and Beegle, AIChE J. 23 (1977) 726):
 with exact symbolic derivatives (sympy) solved in 40 digits (mpmath). It
 shares no code with the library, whose solver uses the Heidemann-Khalil
 eigenvalue form; its numbers are the reference of critical_test.cpp.
-Component constants as in propertylib/components.cpp (Poling et al. 2001),
+Component constants as in propertylib/data/components.cpp (Poling et al. 2001),
 k_ij as in propertylib/data/kij_peng_robinson.h.
 
     python3 binary_critical_point.py

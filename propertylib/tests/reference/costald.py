@@ -5,7 +5,7 @@ G. H. Thomson, AIChE J. 25 (1979) 653, and the compressed-liquid correction
 with the generalised Riedel pseudo saturation pressure of G. H. Thomson,
 K. R. Brobst, R. W. Hankinson, AIChE J. 28 (1982) 671. It shares no code with
 the library; its numbers are the reference of models_test.cpp. Tc from
-propertylib/components.cpp, V* and omega_SRK from propertylib/data/costald.h.
+propertylib/data/components.cpp, V* and omega_SRK from propertylib/data/costald.h.
 
     python3 costald.py
 """

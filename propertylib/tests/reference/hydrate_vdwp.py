@@ -19,7 +19,7 @@ R = mp.mpf("8.314462618")
 ATM = mp.mpf(101325)
 T0 = mp.mpf("273.15")
 
-# Tc K, Pc Pa, omega (propertylib/components.cpp)
+# Tc K, Pc Pa, omega (propertylib/data/components.cpp)
 GUESTS = {
     "methane": ("190.56", "45.99e5", "0.011"),
     "propane": ("369.83", "42.48e5", "0.152"),

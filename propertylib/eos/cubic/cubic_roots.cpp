@@ -1,4 +1,4 @@
-#include "propertylib/eos/cubic_roots.h"
+#include "propertylib/eos/cubic/cubic_roots.h"
 
 #include <algorithm>
 #include <cmath>

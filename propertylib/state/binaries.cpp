@@ -9,7 +9,7 @@
 #include "propertylib/data/nrtl_huron_vidal.h"
 #include "propertylib/hydrates/formation.h"
 #include "propertylib/ranges.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

@@ -1,7 +1,7 @@
-#include "propertylib/eos/translation.h"
+#include "propertylib/eos/cubic/translation.h"
 
-#include "propertylib/components.h"
-#include "propertylib/constants.h"
+#include "propertylib/data/components.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/data/volume_translation_polar.h"
 #include "propertylib/numeric/math.h"
 

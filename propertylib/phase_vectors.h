@@ -2,12 +2,12 @@
 // evaluate the model of a stream at a given T, P and composition.
 #pragma once
 
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/equation_of_state.h"
 
 namespace thl::api {
 
 // The stream's model, set up for its components (library.cpp); nc receives
 // its component count. Fails like every export on an undefined stream.
-PengRobinson& stream_model(int s, int* nc);
+EquationOfState& stream_model(int s, int* nc);
 
 }  // namespace thl::api

@@ -3,7 +3,7 @@
 // each one polished and verified as a real root above b.
 #pragma once
 
-#include "propertylib/eos/cubic_model.h"
+#include "propertylib/eos/cubic/cubic_model.h"
 
 namespace thl::eos {
 

@@ -1,8 +1,8 @@
-#include "propertylib/eos/mixing_huron_vidal.h"
+#include "propertylib/eos/cubic/mixing_huron_vidal.h"
 
 #include <cmath>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/numeric/math.h"
 
 namespace thl::eos {

@@ -7,7 +7,7 @@
 // P c', Cp by T P c'', ln phi_i still by -c_i P / RT.
 #pragma once
 
-#include "propertylib/eos/cubic_model.h"
+#include "propertylib/eos/cubic/cubic_model.h"
 
 namespace thl {
 struct Component;

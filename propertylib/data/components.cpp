@@ -1,4 +1,4 @@
-#include "propertylib/components.h"
+#include "propertylib/data/components.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 #include "propertylib/data/ideal_gas_cp_high.h"
 #include "propertylib/numeric/math.h"
 #include "propertylib/units/quantities.h"

@@ -1,19 +1,14 @@
-// Phase equilibrium of one feed with the Peng-Robinson model: PT flash with a
+// Phase equilibrium of one feed on a model of eos/equation_of_state.h: PT flash with a
 // stability test, flashes at given enthalpy or entropy, points at a given
 // vapour fraction, and lines of constant vapour fraction (phase envelope).
 // Failures throw thl::Error with a message for the user.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
-#include "propertylib/peng_robinson.h"
+#include "propertylib/eos/equation_of_state.h"
 
 namespace thl {
-
-struct Error : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Phase {
     bool present = false;
@@ -23,7 +18,7 @@ struct Phase {
 };
 
 // A pure solid beside the fluid phases: which component, its amount per mol
-// of feed, and its molar properties linked to the cubic (kJ/kmol, kJ/(kmol K),
+// of feed, and its molar properties linked to the fluid model (kJ/kmol, kJ/(kmol K),
 // m3/mol as PhaseState::v); h and s on the library's own base, which
 // solid_enthalpy and solid_entropy move to the model's (setHB, setSB).
 struct SolidPhase {
@@ -45,30 +40,30 @@ struct Equilibrium {
     int phase_count_with_solid() const { return phase_count() + solid.present; }
 };
 
-Equilibrium flash_tp(PengRobinson& eos, const double* z, double t, double p);
+Equilibrium flash_tp(EquationOfState& eos, const double* z, double t, double p);
 // t_guess <= 0 starts from 300 K.
-Equilibrium flash_ph(PengRobinson& eos, const double* z, double p, double h, double t_guess);
-Equilibrium flash_ps(PengRobinson& eos, const double* z, double p, double s, double t_guess);
+Equilibrium flash_ph(EquationOfState& eos, const double* z, double p, double h, double t_guess);
+Equilibrium flash_ps(EquationOfState& eos, const double* z, double p, double s, double t_guess);
 
 // A pure solid of water or carbon dioxide that is stable beside the fluid
 // result `fluid` of the PT flash at its (T, P) freezes out: the fluid is
 // flashed again without the frozen amount, found so that the component's
 // fugacity in the fluid equals the solid's. Returns `fluid` itself when no
 // solid is stable.
-Equilibrium with_freeze_out(PengRobinson& eos, const double* z, const Equilibrium& fluid);
+Equilibrium with_freeze_out(EquationOfState& eos, const double* z, const Equilibrium& fluid);
 // When the feed's fluid splits into more phases than the PT flash handles
 // (its thl::Error), a solid that takes up the component of the extra phase
 // may leave a fluid it does handle: true with that result in `result`.
-bool freeze_out_of_split_fluid(PengRobinson& eos, const double* z, double t, double p, Equilibrium& result);
+bool freeze_out_of_split_fluid(EquationOfState& eos, const double* z, double t, double p, Equilibrium& result);
 // The solid of component i at (t, p) on the fluid model's basis, of amount
 // `fraction`; the eos temperature is left at t.
-SolidPhase solid_phase(PengRobinson& eos, int i, double t, double p, double fraction);
-double solid_enthalpy(const PengRobinson& eos, const SolidPhase& solid);
-double solid_entropy(const PengRobinson& eos, const SolidPhase& solid);
+SolidPhase solid_phase(EquationOfState& eos, int i, double t, double p, double fraction);
+double solid_enthalpy(const EquationOfState& eos, const SolidPhase& solid);
+double solid_entropy(const EquationOfState& eos, const SolidPhase& solid);
 
 // Stream totals of a flash result, per mol of feed, solid included.
-double total_enthalpy(const PengRobinson& eos, const Equilibrium& e);
-double total_entropy(const PengRobinson& eos, const Equilibrium& e);
+double total_enthalpy(const EquationOfState& eos, const Equilibrium& e);
+double total_entropy(const EquationOfState& eos, const Equilibrium& e);
 
 // The nth point (from 1, in increasing order of the unknown; at most 5) of
 // vapour fraction beta at a given pressure (temperature unknown) or a given
@@ -76,8 +71,8 @@ double total_entropy(const PengRobinson& eos, const Equilibrium& e);
 // fractions beta and 1 - beta, even at beta = 0 or 1. A pure component's
 // saturation state is the only point of every fraction.
 constexpr int kMaxPointNumber = 5;
-Equilibrium point_at_pressure(PengRobinson& eos, const double* z, double p, double beta, int n = 1);
-Equilibrium point_at_temperature(PengRobinson& eos, const double* z, double t, double beta, int n = 1);
+Equilibrium point_at_pressure(EquationOfState& eos, const double* z, double p, double beta, int n = 1);
+Equilibrium point_at_temperature(EquationOfState& eos, const double* z, double t, double beta, int n = 1);
 
 // A line of constant vapour fraction as traced: its points and, for the
 // points on the line itself, the solution (ln K_i, ln T, ln P); the last point
@@ -95,7 +90,7 @@ struct Line {
 // through the critical region to the critical point, at most kMaxLinePoints.
 // For a pure component, the vapour-pressure curve from 1 bar to the critical
 // point.
-void trace_line(PengRobinson& eos, const double* z, double beta, Line& line);
+void trace_line(EquationOfState& eos, const double* z, double beta, Line& line);
 
 // The cricondenbar (the envelope's highest pressure) or the cricondentherm
 // (its highest temperature) of the bubble and dew lines: where dP/ds (or
@@ -107,7 +102,7 @@ void trace_line(PengRobinson& eos, const double* z, double beta, Line& line);
 struct EnvelopePoint {
     double t, p;
 };
-EnvelopePoint envelope_extremum(PengRobinson& eos, const double* z, const Line (&lines)[2], bool highest_pressure);
+EnvelopePoint envelope_extremum(EquationOfState& eos, const double* z, const Line (&lines)[2], bool highest_pressure);
 
 // A critical point of the feed's composition: the phases of every fraction
 // become one. Found where the lowest eigenvalue of the stability matrix and
@@ -119,6 +114,6 @@ struct CriticalPoint {
     double t, p;
 };
 constexpr int kMaxCriticalPoints = 8;
-int critical_points(PengRobinson& eos, const double* z, CriticalPoint* out);
+int critical_points(EquationOfState& eos, const double* z, CriticalPoint* out);
 
 }  // namespace thl

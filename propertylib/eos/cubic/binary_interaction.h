@@ -3,7 +3,7 @@
 // (eos/mixing_huron_vidal.h).
 #pragma once
 
-#include "propertylib/constants.h"
+#include "propertylib/data/constants.h"
 
 namespace thl::eos {
 

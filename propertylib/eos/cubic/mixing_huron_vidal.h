@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "propertylib/eos/binary_interaction.h"
-#include "propertylib/eos/cubic_model.h"
-#include "propertylib/eos/jet.h"
+#include "propertylib/eos/cubic/binary_interaction.h"
+#include "propertylib/eos/cubic/cubic_model.h"
+#include "propertylib/eos/cubic/jet.h"
 
 namespace thl::eos {
 
@@ -30,7 +30,7 @@ public:
     // m[i][j] = 1 - k_ij, for the pairs on the van der Waals rule.
     HuronVidalMixing(int nc, const NrtlTable& table, const double (*m)[kMaxComponents], const CubicConstants& k);
 
-    // Another cubic of the same components (PengRobinson::with_model).
+    // Another cubic of the same components (CubicEquationOfState::with_model).
     void set_cubic(const CubicConstants& k);
     // b_i, sqrt(a_i) and its first and second T derivatives at t.
     void set_temperature(double t, const double* b, const double* s, const double* ds, const double* d2s);

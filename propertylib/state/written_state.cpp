@@ -6,7 +6,7 @@
 #include <string>
 
 #include "propertylib/api.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {

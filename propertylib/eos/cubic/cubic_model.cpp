@@ -1,4 +1,4 @@
-#include "propertylib/eos/cubic_model.h"
+#include "propertylib/eos/cubic/cubic_model.h"
 
 namespace thl::eos {
 namespace {

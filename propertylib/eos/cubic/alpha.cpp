@@ -1,4 +1,4 @@
-#include "propertylib/eos/alpha.h"
+#include "propertylib/eos/cubic/alpha.h"
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ AlphaValue TwuAlpha::operator()(double t) const {
 
 }  // namespace thl::eos
 
-#include "propertylib/components.h"
+#include "propertylib/data/components.h"
 #include "propertylib/data/twu_alpha.h"
 
 namespace thl::eos {

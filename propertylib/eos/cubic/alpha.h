@@ -2,7 +2,7 @@
 // types of their own, so that a new form is one new type.
 #pragma once
 
-#include "propertylib/eos/cubic_model.h"
+#include "propertylib/eos/cubic/cubic_model.h"
 
 namespace thl::eos {
 

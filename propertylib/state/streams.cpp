@@ -1,4 +1,4 @@
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 #include <cmath>
 #include <cstdio>

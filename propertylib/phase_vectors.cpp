@@ -1,14 +1,14 @@
 // Phase vectors: properties of one root of the cubic at (T, P, x), with
 // analytic derivatives in T, P and the mole numbers (eos: fugacity_derivatives).
-#include "propertylib/vectors.h"
+#include "propertylib/phase_vectors.h"
 
 #include <string>
 
 #include "propertylib/api.h"
-#include "propertylib/flash.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/models/selected.h"
 #include "propertylib/numeric/math.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 
 namespace thl::api {
 namespace {
@@ -23,7 +23,7 @@ Root root_of(int state) {
 struct Evaluation {
     const Stream* stream;
     Position pos;
-    PengRobinson* eos;
+    EquationOfState* eos;
     int nc;
     double t, p;
     double x[kMaxComponents];
@@ -148,8 +148,8 @@ int StrVvd(int s, int state, double t, double p, double* w, double* v, double* d
     e.derivatives(false, d);
     // Without the translation v and v_i move by c and c_i, and (dv/dT)_P by c'.
     const bool untranslated = e.volume_model() == models::volume_eos_untranslated;
-    *v = (untranslated ? e.state.v_eos : e.state.v) * 1000;
-    *dt = (untranslated ? d.dv_dt + e.state.dc : d.dv_dt) * 1000;
+    *v = (untranslated ? e.eos->untranslated_volume(e.state) : e.state.v) * 1000;
+    *dt = (untranslated ? d.dv_dt + e.eos->translation_dt(e.state) : d.dv_dt) * 1000;
     *dp = d.dv_dp * 1000;
     for (int i = 0; i < e.nc; ++i) dn[i] = (d.vbar[i] + (untranslated ? e.eos->translation(i) : 0)) * 1000;
     return 0;

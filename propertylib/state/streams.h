@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "propertylib/flash.h"
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
+#include "propertylib/flash/flash.h"
 #include "propertylib/models/model_codes.h"
 
 namespace thl::api {
@@ -68,7 +69,7 @@ struct Stream {
 
     // Derived from the above, rebuilt when the definition changes.
     bool model_ready = false;
-    PengRobinson eos;
+    CubicEquationOfState eos;
     double zn[kMaxComponents] = {};  // normalised composition
 
     bool has_result = false;

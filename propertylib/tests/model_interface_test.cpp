@@ -1,0 +1,208 @@
+// The solvers on the model interface: the cubic and a van der Waals model
+// written only against the interface (van_der_waals_model.h) answer the same
+// derivative checks, and the van der Waals model goes through the PT flash,
+// the PH flash and a saturation point with no solver changed for it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "propertylib/eos/cubic/cubic_equation_of_state.h"
+#include "propertylib/flash/flash.h"
+#include "propertylib/flash/saturation.h"
+#include "propertylib/tests/van_der_waals_model.h"
+#include "propertylib/transport/models.h"
+
+namespace thl::tests {
+namespace {
+
+constexpr int kN = 3;
+const int kCodes[kN] = {1, 3, 4};  // methane, propane, n-butane
+
+std::unique_ptr<EquationOfState> model_named(const std::string& name, int nc = kN, const int* codes = kCodes) {
+    const Component* list[kMaxComponents];
+    for (int i = 0; i < nc; ++i) list[i] = find_component(codes[i]);
+    if (name == "van der Waals") {
+        auto vdw = std::make_unique<testing::VanDerWaals>();
+        vdw->setup(nc, list);
+        return vdw;
+    }
+    static const double kij[kMaxComponents][kMaxComponents] = {};
+    auto cubic = std::make_unique<CubicEquationOfState>();
+    cubic->setup(nc, list, kij);
+    return cubic;
+}
+
+double relative(double a, double b) { return std::fabs(a - b) / std::max(std::fabs(b), 1e-300); }
+
+struct DerivativeCase {
+    const char* model;
+    double t, p;
+    Root root;
+};
+
+// The analytic derivatives of every model against central differences of its
+// own ln phi and volume, and its departures against the thermodynamic
+// identities H_res = -R T^2 d(sum x_i ln phi_i)/dT and G_res = H_res - T S_res.
+TEST(ModelInterface, DerivativesAgreeWithDifferencesAndIdentities) {
+    const DerivativeCase cases[] = {
+        {"Peng-Robinson", 300, 50e5, Root::vapour},  {"Peng-Robinson", 250, 80e5, Root::liquid},
+        {"van der Waals", 300, 50e5, Root::vapour},  {"van der Waals", 230, 60e5, Root::liquid},
+        {"van der Waals", 400, 200e5, Root::stable},
+    };
+    const double x[kN] = {0.6, 0.25, 0.15};
+    for (const DerivativeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " at " + std::to_string(c.t) + " K");
+        const std::unique_ptr<EquationOfState> eos = model_named(c.model);
+        auto state = [&](double t, double p, const double* xx, double* lnphi) {
+            eos->set_temperature(t);
+            return eos->evaluate(xx, p, c.root, lnphi);
+        };
+        double lnphi[kN];
+        const PhaseState s = state(c.t, c.p, x, lnphi);
+        ASSERT_TRUE(std::isfinite(s.v));
+        FugacityDerivatives d;
+        eos->fugacity_derivatives(x, s, true, d);
+        const double rt = kGasConstant * c.t, ht = 1e-3, hp = 1e-5 * c.p, hn = 1e-6;
+        double lp[kN], lm[kN];
+        const PhaseState tp = state(c.t + ht, c.p, x, lp), tm = state(c.t - ht, c.p, x, lm);
+        double g_dt = 0, g = 0, sum_v = 0;
+        for (int i = 0; i < kN; ++i) {
+            EXPECT_LT(relative(d.dt[i], (lp[i] - lm[i]) / (2 * ht)), 1e-6) << i;
+            g_dt += x[i] * (lp[i] - lm[i]) / (2 * ht);
+            g += x[i] * lnphi[i];
+            sum_v += x[i] * d.vbar[i];
+        }
+        EXPECT_LT(relative(d.dv_dt, (tp.v - tm.v) / (2 * ht)), 1e-6);
+        const double h_res = -rt * c.t * g_dt;
+        eos->set_temperature(c.t);
+        EXPECT_LT(relative(eos->enthalpy_departure(s), h_res), 1e-6);
+        EXPECT_LT(relative(eos->entropy_departure(s), (h_res - rt * g) / c.t), 1e-6);
+        EXPECT_LT(relative(sum_v, s.v), 1e-12);
+        // Cp of the model against the difference of its enthalpy on the same root.
+        const double h_of_t = (eos->enthalpy(x, tp) - eos->enthalpy(x, tm)) / (2 * ht);
+        eos->set_temperature(c.t);
+        EXPECT_LT(relative(eos->model_cp(x, s), h_of_t), 1e-6);
+        EXPECT_LT(relative(1 / eos->dp_dv(s), d.dv_dp), 1e-12);
+
+        const PhaseState pp = state(c.t, c.p + hp, x, lp), pm = state(c.t, c.p - hp, x, lm);
+        for (int i = 0; i < kN; ++i) EXPECT_LT(relative(d.dp[i], (lp[i] - lm[i]) / (2 * hp)), 1e-6) << i;
+        EXPECT_LT(relative(d.dv_dp, (pp.v - pm.v) / (2 * hp)), 1e-6);
+
+        // Mole numbers: n = x + h e_j, normalised, at 1 mol in total.
+        for (int j = 0; j < kN; ++j) {
+            double xp[kN], xm[kN];
+            for (int i = 0; i < kN; ++i) {
+                xp[i] = (x[i] + (i == j ? hn : 0)) / (1 + hn);
+                xm[i] = (x[i] - (i == j ? hn : 0)) / (1 - hn);
+            }
+            const PhaseState np = state(c.t, c.p, xp, lp), nm = state(c.t, c.p, xm, lm);
+            for (int i = 0; i < kN; ++i)
+                EXPECT_NEAR(d.dn[j][i], (lp[i] - lm[i]) / (2 * hn), 1e-6 * std::fabs(d.dn[j][i]) + 1e-7) << i << j;
+            EXPECT_LT(relative(d.vbar[j], (np.v * (1 + hn) - nm.v * (1 - hn)) / (2 * hn)), 1e-6) << j;
+        }
+    }
+}
+
+// The reduced van der Waals fluid's saturation pressure by Maxwell's equal
+// areas, P_r = 8 T_r / (3 v_r - 1) - 3 / v_r^2, solved here on its own:
+// bisection on P_r between the spinodals' pressures, each volume by
+// bisection on its branch.
+double maxwell_pressure(double tr) {
+    auto pressure = [tr](double v) { return 8 * tr / (3 * v - 1) - 3 / (v * v); };
+    auto slope = [tr](double v) { return -24 * tr / ((3 * v - 1) * (3 * v - 1)) + 6 / (v * v * v); };
+    auto bisect = [](const std::function<double(double)>& f, double lo, double hi) {
+        for (int it = 0; it < 200; ++it) {
+            const double mid = (lo + hi) / 2;
+            ((f(lo) < 0) == (f(mid) < 0) ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2;
+    };
+    // The spinodals bracket the loop: below v_r = 1 and above it.
+    const double v_low = bisect(slope, 1.0 / 3 + 1e-9, 1), v_high = bisect(slope, 1, 100);
+    const double p_low = std::max(pressure(v_low), 1e-12), p_high = pressure(v_high);
+    auto area = [&](double p) {
+        const double vl = bisect([&](double v) { return pressure(v) - p; }, 1.0 / 3 + 1e-12, v_low);
+        const double vg = bisect([&](double v) { return pressure(v) - p; }, v_high, 1e6);
+        auto integral = [tr](double v) { return 8 * tr / 3 * std::log(3 * v - 1) + 3 / v; };
+        return integral(vg) - integral(vl) - p * (vg - vl);
+    };
+    return bisect(area, p_low, p_high);
+}
+
+// A pure component's saturation point on the van der Waals model, by the
+// library's solver, against Maxwell's construction: its critical point is
+// (Tc, Pc) by construction, so P_sat / Pc is the reduced fluid's.
+TEST(ModelInterface, VanDerWaalsSaturationPointIsMaxwells) {
+    const int code[1] = {3};
+    const std::unique_ptr<EquationOfState> eos = model_named("van der Waals", 1, code);
+    const Component& propane = eos->component(0);
+    for (double tr : {0.6, 0.8, 0.9, 0.98}) {
+        SCOPED_TRACE(tr);
+        const detail::Saturation sat = detail::saturation_at_temperature(*eos, 0, tr * propane.tc);
+        EXPECT_LT(relative(sat.p / propane.pc, maxwell_pressure(tr)), 1e-9);
+        EXPECT_EQ(sat.vapour.kind, PhaseKind::vapour);
+        EXPECT_EQ(sat.liquid.kind, PhaseKind::liquid);
+        EXPECT_LT(sat.liquid.v, sat.vapour.v);
+    }
+}
+
+// The PT flash of a van der Waals mixture splits it into phases of equal
+// fugacities (by the model's own ln phi) and a lower Gibbs energy than the
+// feed's; the PH flash at the split's enthalpy finds its temperature again.
+TEST(ModelInterface, VanDerWaalsMixtureThroughThePTAndPHFlashes) {
+    const std::unique_ptr<EquationOfState> eos = model_named("van der Waals");
+    const double z[kN] = {0.5, 0.2, 0.3}, t = 260, p = 30e5;
+    const Equilibrium e = flash_tp(*eos, z, t, p);
+    ASSERT_EQ(e.phase_count(), 2);
+    const Phase &vapour = e.phase[0], &liquid = e.phase[1];
+    eos->set_temperature(t);
+    double lv[kN], ll[kN], lz[kN];
+    eos->evaluate(vapour.x.data(), p, vapour.state.largest_root ? Root::vapour : Root::liquid, lv);
+    eos->evaluate(liquid.x.data(), p, liquid.state.largest_root ? Root::vapour : Root::liquid, ll);
+    eos->evaluate(z, p, Root::stable, lz);
+    double g_split = 0, g_feed = 0;
+    for (int i = 0; i < kN; ++i) {
+        EXPECT_NEAR(std::log(vapour.x[i]) + lv[i], std::log(liquid.x[i]) + ll[i], 1e-9) << i;
+        EXPECT_NEAR(vapour.fraction * vapour.x[i] + liquid.fraction * liquid.x[i], z[i], 1e-12) << i;
+        g_split += vapour.fraction * vapour.x[i] * (std::log(vapour.x[i]) + lv[i]) +
+                   liquid.fraction * liquid.x[i] * (std::log(liquid.x[i]) + ll[i]);
+        g_feed += z[i] * (std::log(z[i]) + lz[i]);
+    }
+    EXPECT_LT(g_split, g_feed - 1e-4);
+    EXPECT_GT(vapour.x[0], z[0]);  // the vapour is rich in methane
+
+    const double h = total_enthalpy(*eos, e);
+    const Equilibrium at_h = flash_ph(*eos, z, p, h, 300);
+    EXPECT_NEAR(at_h.t, t, 1e-6);
+    ASSERT_EQ(at_h.phase_count(), 2);
+    EXPECT_NEAR(at_h.phase[0].fraction, vapour.fraction, 1e-7);
+}
+
+// The methods only a cubic offers are refused by name for another model.
+TEST(ModelInterface, CubicOnlyMethodsAreRefusedByName) {
+    const std::unique_ptr<EquationOfState> eos = model_named("van der Waals");
+    const double x[kN] = {0.6, 0.25, 0.15};
+    eos->set_temperature(300);
+    const PhaseState s = eos->evaluate(x, 1e5, Root::vapour, nullptr);
+    auto message_of = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(message_of([&] { transport::friction_theory_viscosity(*eos, x, s); }),
+              "friction theory needs the repulsive and attractive pressure terms of a cubic equation of state, "
+              "which van der Waals does not offer");
+    CriticalPoint points[kMaxCriticalPoints];
+    EXPECT_EQ(message_of([&] { critical_points(*eos, x, points); }),
+              "critical points are computed by the Heidemann-Khalil criteria of a cubic equation of state, which "
+              "van der Waals does not offer");
+}
+
+}  // namespace
+}  // namespace thl::tests
