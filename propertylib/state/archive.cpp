@@ -149,10 +149,10 @@ std::string write_archive() {
         if (st.has_result) {
             out << "result " << exact(st.result.t) << ' ' << exact(st.result.p) << (st.result_written ? " written" : "")
                 << '\n';
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < kMaxFluidPhases; ++k) {
                 const Phase& ph = st.result.phase[k];
                 if (!ph.present) continue;
-                out << "phase " << k + 1 << ' ' << exact(ph.fraction) << ' '
+                out << "phase " << phase_number(k) << ' ' << exact(ph.fraction) << ' '
                     << (ph.state.largest_root ? "largest" : "smallest");
                 for (int i = 0; i < st.nc; ++i) out << ' ' << exact(ph.x[static_cast<size_t>(i)]);
                 out << '\n';
@@ -441,9 +441,11 @@ private:
         while (in_.peek() == 'p') {
             next();
             if (word() != "phase") fault("expected a phase");
-            const int k = integer("phase", 1, 2) - 1;
+            const int number = integer("phase", 1, 4);
+            if (number == 3) fault("phase 3 is the solid, which its own line holds");
+            const int k = fluid_phase_index(number);
             Phase& ph = e.phase[k];
-            if (ph.present) fault("phase " + std::to_string(k + 1) + " appears twice");
+            if (ph.present) fault("phase " + std::to_string(number) + " appears twice");
             ph.present = true;
             ph.fraction = real("phase fraction", 0, 1);
             const std::string root = word();
@@ -478,14 +480,14 @@ private:
         const Equilibrium& e = st.result;
         const std::string of = " of stream " + std::to_string(s);
         double fractions = e.solid.present ? e.solid.fraction : 0;
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < kMaxFluidPhases; ++k) {
             const Phase& ph = e.phase[k];
             if (!ph.present) continue;
             fractions += ph.fraction;
             double sum = 0;
             for (int i = 0; i < st.nc; ++i) sum += ph.x[static_cast<size_t>(i)];
             if (!(std::fabs(sum - 1) <= kResultTolerance))
-                fault_at(line, "the mole fractions of phase " + std::to_string(k + 1) + of + " add up to " + str(sum) +
+                fault_at(line, "the mole fractions of phase " + std::to_string(phase_number(k)) + of + " add up to " + str(sum) +
                                    ", not 1");
         }
         if (!(std::fabs(fractions - 1) <= kResultTolerance))

@@ -269,7 +269,7 @@ TEST(PhaseLabels, SinglePhaseStatesHaveTheirKind) {
         {{{3, 4}, {0.5, 0.5}}, 400, 0.1e5, "vapour"},  // C3/nC4
         {{{5, 6}, {0.5, 0.5}}, 201, 1e-3, "vapour"},   // a gas of 3e-8 kg/m3
         {{{3}, {1.0}}, 200, 1e5, "liquid"},            // subcooled propane
-        {{{19}, {1.0}}, 300, 1e5, "liquid"},
+        {{{19}, {1.0}}, 300, 1e5, "aqueous"},  // a liquid whose main component is water
     };
     // Pure components at 1 bar, Tr from 0.90 to 0.995: above their normal boiling points.
     for (int code : {1, 2, 3, 4, 6, 9, 12, 17, 19, 20, 23})
@@ -280,6 +280,7 @@ TEST(PhaseLabels, SinglePhaseStatesHaveTheirKind) {
         define(1, c.mixture);
         ASSERT_EQ(setOp(1, c.t, c.p), 1) << ErrMsg();
         const bool gas = std::string(c.kind) == "vapour";
+        EXPECT_STREQ(StrPts(1, 4), "none");
         EXPECT_STREQ(StrPts(1, gas ? 1 : 2), c.kind);
         EXPECT_STREQ(StrPts(1, gas ? 2 : 1), "none");
         if (gas) {
