@@ -1,6 +1,7 @@
 // The reference property library's solvers, their C exports called directly:
-// a two-phase PT flash and a PH flash of a 10-component gas, and both lines
-// of its phase envelope. The summary sets each time beside the figure of the
+// a two-phase PT flash and a PH flash of a 10-component gas, both lines of
+// its phase envelope, and a three-phase PT flash of gas, condensate and water
+// beside the two-phase flash of the same gas without water. The summary sets each time beside the figure of the
 // code before the solvers were reworked (measured on this machine with the
 // same build and benchmark) and gives the ratio.
 //
@@ -42,6 +43,35 @@ void FlashPhFrom300K(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(HPF(s, 30e5, h, 300));
 }
 
+// Gas, condensate and water (methane, ethane, propane, n-heptane, water) at
+// 300 K and 50 bar, three fluid phases; and the same gas without its water,
+// two phases: the cost of the third phase, as a ratio in one run.
+constexpr int kWetGasCodes[] = {1, 2, 3, 9, 19};
+constexpr double kWetGasZ[] = {0.6, 0.08, 0.07, 0.1, 0.15};
+
+bool DefineWetGas(benchmark::State& state, int s, bool with_water) {
+    bool ok = initS(s) == 0;
+    const int nc = with_water ? 5 : 4;
+    for (int i = 0; i < nc && ok; ++i) ok = putCC(s, i + 1, kWetGasCodes[i]) == 0 && putZ(s, i + 1, kWetGasZ[i]) == 0;
+    ok = ok && setS(s) == 0;
+    if (!ok) state.SkipWithError(ErrMsg());
+    return ok;
+}
+
+void FlashPtThreePhase(benchmark::State& state) {
+    constexpr int s = 15;
+    if (!DefineWetGas(state, s, true)) return;
+    if (setOp(s, 300, 50e5) != 3) return state.SkipWithError("the benchmark's flash is not three-phase");
+    for (auto _ : state) benchmark::DoNotOptimize(setOp(s, 300, 50e5));
+}
+
+void FlashPtSameGasWithoutWater(benchmark::State& state) {
+    constexpr int s = 16;
+    if (!DefineWetGas(state, s, false)) return;
+    if (setOp(s, 300, 50e5) != 2) return state.SkipWithError("the benchmark's dry flash is not two-phase");
+    for (auto _ : state) benchmark::DoNotOptimize(setOp(s, 300, 50e5));
+}
+
 // Both lines traced anew each time: changing z drops the stored envelope.
 void EnvelopeBothLines(benchmark::State& state) {
     constexpr int s = 13;
@@ -59,6 +89,8 @@ void EnvelopeBothLines(benchmark::State& state) {
 BENCHMARK(FlashPtTwoPhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FlashPhFrom300K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EnvelopeBothLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(FlashPtThreePhase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FlashPtSameGasWithoutWater)->Unit(benchmark::kMicrosecond);
 
 // Microseconds per call of the code before the rework (main at 6c8d9d3), the
 // least of five repetitions of this benchmark on this machine.
@@ -97,6 +129,14 @@ std::string Summary(const calvex_bench::PerCall& t) {
             std::snprintf(line, sizeof line, "| %s | %.1f us | %.1f us | %.2f | <= %.1f |\n", g.label, g.before_us, now,
                           now / g.before_us, g.target);
         }
+        out += line;
+    }
+    const auto three = t.find("FlashPtThreePhase"), two = t.find("FlashPtSameGasWithoutWater");
+    if (three != t.end() && two != t.end()) {
+        std::snprintf(line, sizeof line,
+                      "| PT flash, gas, condensate and water, 300 K, 50 bar (three phases), against the same gas "
+                      "without water (two) | %.1f us | %.1f us | %.2f | <= 4 |\n",
+                      two->second / 1000, three->second / 1000, three->second / two->second);
         out += line;
     }
     const auto found = t.find("EnvelopeBothLines");

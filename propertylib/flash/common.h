@@ -64,8 +64,10 @@ Equilibrium split_phases(EquationOfState& eos, const double* z, double t, double
 // fluid phase.
 Equilibrium with_further_phases(EquationOfState& eos, const double* z, const Equilibrium& result);
 
-// Fails when a result of the flashes that handle two fluid phases (at the eos
-// temperature) splits into a third.
+// True when a two-phase result splits into a third phase.
+bool splits_into_third(EquationOfState& eos, const Equilibrium& e);
+// Fails when a result of the calculations that handle two fluid phases
+// splits into a third.
 void require_stable(EquationOfState& eos, const Equilibrium& e);
 
 }  // namespace thl::detail

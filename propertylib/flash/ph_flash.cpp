@@ -18,12 +18,18 @@ double heat_capacity(const EquationOfState& eos, const Equilibrium& e) {
     return cp;
 }
 
+// Thrown by a solve on two fluid phases whose result splits into a third.
+struct ThirdPhase {};
+
 // Temperature where property(flash_tp(T)) equals target; the property grows
 // with T, and slope(e) is its derivative at fixed phase compositions (the
-// heat capacity), less than the true one in a two-phase region.
+// heat capacity), less than the true one in a two-phase region. Without
+// `multiphase` each step is the two-phase flash from the last one's K-values,
+// and a result that splits further throws ThirdPhase; with it each step is
+// the full PT flash, up to three fluid phases.
 template <typename Property, typename Slope>
-Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, double target, double t_guess,
-                              Property property, Slope slope, const char* what) {
+Equilibrium solve_at_property(EquationOfState& eos, const double* z, double p, double target, double t_guess,
+                              Property property, Slope slope, const char* what, bool multiphase) {
     if (!std::isfinite(target)) throw Error(std::string("flash needs a finite ") + what);
     // A pure component changes phase at one temperature: between its saturated
     // liquid and vapour the property is met by the vapour fraction.
@@ -37,11 +43,11 @@ Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, d
     // third phase runs once, on the result.
     FlashMemory memory;
     auto residual = [&](double t, Equilibrium& e) {
-        e = flash_tp_from(eos, z, t, p, memory);
+        e = multiphase ? flash_tp(eos, z, t, p) : flash_tp_from(eos, z, t, p, memory);
         return property(e) - target;
     };
     auto finish = [&](Equilibrium& e) -> Equilibrium& {
-        require_stable(eos, e);
+        if (!multiphase && splits_into_third(eos, e)) throw ThirdPhase{};
         return e;
     };
     Equilibrium ea, eb;
@@ -112,6 +118,18 @@ Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, d
     }
     throw Error(std::string("flash at given ") + what +
                 " did not converge at P = " + units::shown(Quantity::pressure, p));
+}
+
+// The two-phase solve first, so that a two-phase fluid pays nothing for a
+// third phase; again through the full PT flash where its result splits further.
+template <typename Property, typename Slope>
+Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, double target, double t_guess,
+                              Property property, Slope slope, const char* what) {
+    try {
+        return solve_at_property(eos, z, p, target, t_guess, property, slope, what, false);
+    } catch (const ThirdPhase&) {
+        return solve_at_property(eos, z, p, target, t_guess, property, slope, what, true);
+    }
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ bool splits_further(const EquationOfState& eos, const double* x, const double* c
     return false;
 }
 
-void require_stable(EquationOfState& eos, const Equilibrium& e) {
-    if (e.phase_count() < 2) return;
+bool splits_into_third(EquationOfState& eos, const Equilibrium& e) {
+    if (e.phase_count() != 2) return false;
     eos.set_temperature(e.t);
     // At equilibrium both phases have the same chemical potentials, hence the
     // same tangent plane: testing one tests both.
@@ -137,7 +137,11 @@ void require_stable(EquationOfState& eos, const Equilibrium& e) {
     for (const Phase& ph : e.phase)
         if (ph.present) known[count++] = ph.x.data();
     Vector trial{};
-    if (splits_further(eos, known[0], known, count, e.p, trial.data()))
+    return splits_further(eos, known[0], known, count, e.p, trial.data());
+}
+
+void require_stable(EquationOfState& eos, const Equilibrium& e) {
+    if (e.phase_count() == 3 || splits_into_third(eos, e))
         throw Error("a third fluid phase appears at " + at(e.t, e.p) +
                     ": this calculation handles two fluid phases; the PT flash (setOp) handles three");
 }

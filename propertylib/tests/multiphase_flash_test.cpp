@@ -113,5 +113,27 @@ TEST(MultiphaseFlash, PhasesBalanceShareFugacitiesAndAreStable) {
     }
 }
 
+// The flashes at given pressure and enthalpy or entropy find the three-phase
+// state again; the others, which handle two fluid phases, say so there.
+TEST(MultiphaseFlash, EnthalpyAndEntropyFlashesRoundTripThroughThreePhases) {
+    constexpr int s = 22;
+    setErrFlag(0);
+    define(s, cases[0].mixture);
+    ASSERT_EQ(setOp(s, 300, 50e5), 3) << ErrMsg();
+    const double h = StrH(s), entropy = StrS(s), v = StrV(s), water = StrPf(s, 4);
+    for (double start : {250.0, 300.0, 400.0}) {
+        SCOPED_TRACE(start);
+        EXPECT_NEAR(HPF(s, 50e5, h, start), 300, 1e-8) << ErrMsg();
+        EXPECT_EQ(StrPt(s, 1) + StrPt(s, 2) + StrPt(s, 4), 7);
+        EXPECT_NEAR(StrPf(s, 4), water, 1e-9);
+        EXPECT_NEAR(SPF(s, 50e5, entropy, start), 300, 1e-8) << ErrMsg();
+        EXPECT_NEAR(StrPf(s, 4), water, 1e-9);
+    }
+    EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
+    expect_failure_saying(HTF(s, 300, h, 40e5), "a third fluid phase appears");
+    expect_failure_saying(VTF(s, 300, v, 40e5), "a third fluid phase appears");
+    setErrFlag(0);
+}
+
 }  // namespace
 }  // namespace thl::tests
