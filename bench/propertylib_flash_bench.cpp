@@ -72,6 +72,16 @@ void FlashPtSameGasWithoutWater(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(setOp(s, 300, 50e5));
 }
 
+// The enthalpy of that three-phase state, found from a start at 250 K.
+void FlashPhThreePhase(benchmark::State& state) {
+    constexpr int s = 17;
+    if (!DefineWetGas(state, s, true)) return;
+    if (setOp(s, 300, 50e5) != 3) return state.SkipWithError("the benchmark's flash is not three-phase");
+    const double h = StrH(s);
+    if (!(std::fabs(HPF(s, 50e5, h, 250) - 300) < 1e-6)) return state.SkipWithError(ErrMsg());
+    for (auto _ : state) benchmark::DoNotOptimize(HPF(s, 50e5, h, 250));
+}
+
 // Both lines traced anew each time: changing z drops the stored envelope.
 void EnvelopeBothLines(benchmark::State& state) {
     constexpr int s = 13;
@@ -91,6 +101,7 @@ BENCHMARK(FlashPhFrom300K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EnvelopeBothLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(FlashPtThreePhase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FlashPtSameGasWithoutWater)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FlashPhThreePhase)->Unit(benchmark::kMicrosecond);
 
 // Microseconds per call of the code before the rework (main at 6c8d9d3), the
 // least of five repetitions of this benchmark on this machine.
@@ -137,6 +148,14 @@ std::string Summary(const calvex_bench::PerCall& t) {
                       "| PT flash, gas, condensate and water, 300 K, 50 bar (three phases), against the same gas "
                       "without water (two) | %.1f us | %.1f us | %.2f | <= 4 |\n",
                       two->second / 1000, three->second / 1000, three->second / two->second);
+        out += line;
+    }
+    const auto ph = t.find("FlashPhThreePhase");
+    if (three != t.end() && ph != t.end()) {
+        std::snprintf(line, sizeof line,
+                      "| PH flash to that three-phase state from 250 K, against its PT flash | %.1f us | %.1f us | %.2f | "
+                      "<= 3 |\n",
+                      three->second / 1000, ph->second / 1000, ph->second / three->second);
         out += line;
     }
     const auto found = t.find("EnvelopeBothLines");
