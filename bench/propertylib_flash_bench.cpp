@@ -152,10 +152,11 @@ std::string Summary(const calvex_bench::PerCall& t) {
     }
     const auto ph = t.find("FlashPhThreePhase");
     if (three != t.end() && ph != t.end()) {
-        std::snprintf(line, sizeof line,
-                      "| PH flash to that three-phase state from 250 K, against its PT flash | %.1f us | %.1f us | %.2f | "
-                      "<= 3 |\n",
-                      three->second / 1000, ph->second / 1000, ph->second / three->second);
+        std::snprintf(
+            line, sizeof line,
+            "| PH flash to that three-phase state from 250 K, against its PT flash | %.1f us | %.1f us | %.2f | "
+            "<= 3 |\n",
+            three->second / 1000, ph->second / 1000, ph->second / three->second);
         out += line;
     }
     const auto found = t.find("EnvelopeBothLines");

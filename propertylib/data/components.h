@@ -19,10 +19,10 @@ struct Component {
     double cp[5];       // ideal gas Cp/R = cp0 + cp1 T + cp2 T^2 + cp3 T^3 + cp4 T^4, T in K, 50-1000 K
 };
 
-inline constexpr int kWaterCode = 19;
-
 // The range of the ideal-gas data, K: Cp, H and S fail outside it.
 inline constexpr double kIdealGasTMin = 50;
+
+inline constexpr int kWaterCode = 19;        // water's row in the table
 double ideal_gas_t_max(const Component& c);  // 3000 K, or 1000 K without high-temperature data
 
 std::span<const Component> components();

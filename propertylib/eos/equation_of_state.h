@@ -156,6 +156,7 @@ protected:
     EquationOfState& operator=(const EquationOfState&) = default;
     void set_components(int nc, const Component* const* components);
     void set_code(int code) { code_ = code; }
+    const Component* const* components() const { return comp_; }
 
 private:
     int code_ = 0;

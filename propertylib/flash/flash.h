@@ -50,10 +50,8 @@ Equilibrium flash_tp(EquationOfState& eos, const double* z, double t, double p);
 // Puts `count` fluid phases of one result in their positions: one phase by
 // its kind (vapour or liquid); of two or three, the one of the largest molar
 // volume in the vapour position, except where of two phases the lighter is
-// labelled liquid and lies below its pseudo-critical temperature (Kay's rule);
-// of two liquids, the one whose main component is not water (or, when
-// neither's is, the one of lower mass density) in position 1, the other in
-// position 2.
+// labelled liquid (classify_phase) and the other is aqueous; of two liquids, the one whose main component is not water
+// (or, when neither's is, the one of lower mass density) in position 1, the other in position 2.
 void place_phases(const EquationOfState& eos, const Phase* phases, int count, Equilibrium& e);
 // True when the main component of the phase is water.
 bool aqueous(const EquationOfState& eos, const Phase& ph);

@@ -136,14 +136,12 @@ void place_phases(const EquationOfState& eos, const Phase* phases, int count, Eq
             --at_k;
         }
     }
-    // Two phases are two liquids when the lighter is labelled liquid and lies
-    // below its pseudo-critical temperature by Kay's rule (sum x_i Tc_i): the
-    // cubic's label alone calls a dense vapour (near a high-pressure dew
-    // point, or CO2 over water at 140 bar) a liquid too.
-    double kay_tc = 0;
-    for (int i = 0; i < eos.size(); ++i) kay_tc += sorted[0].x[i] * eos.component(i).tc;
+    // Two phases are two liquids when the lighter is labelled liquid beside
+    // an aqueous one. Without water a dense vapour at a dew point below its
+    // pseudo-critical temperature is labelled liquid too (the rich gas at
+    // 165 bar): such a pair stays a vapour and a liquid.
     const bool two_liquids =
-        count == 2 && !vapour_like(eos, sorted[0].x.data(), sorted[0].state) && sorted[0].state.t < kay_tc;
+        count == 2 && !vapour_like(eos, sorted[0].x.data(), sorted[0].state) && aqueous(eos, sorted[1]);
     int first = 0;
     if (!two_liquids) e.phase[0] = sorted[first++];
     const int liquids = count - first;
@@ -211,7 +209,8 @@ Equilibrium split_phases(EquationOfState& eos, const double* z, double t, double
             for (int i = 0; i < nc; ++i) {
                 if (!(z[i] > 0)) continue;
                 const double d = next[k][i] - lnphi[k][i];
-                if (!std::isfinite(d)) throw Error("the three-phase flash met a state the model cannot give at " + at(t, p));
+                if (!std::isfinite(d))
+                    throw Error("the three-phase flash met a state the model cannot give at " + at(t, p));
                 if (m.beta[k] > 0) error = std::max(error, std::fabs(d));
                 num += d * d;
                 den += step_last[k][i] * d;

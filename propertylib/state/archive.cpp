@@ -487,8 +487,8 @@ private:
             double sum = 0;
             for (int i = 0; i < st.nc; ++i) sum += ph.x[static_cast<size_t>(i)];
             if (!(std::fabs(sum - 1) <= kResultTolerance))
-                fault_at(line, "the mole fractions of phase " + std::to_string(phase_number(k)) + of + " add up to " + str(sum) +
-                                   ", not 1");
+                fault_at(line, "the mole fractions of phase " + std::to_string(phase_number(k)) + of + " add up to " +
+                                   str(sum) + ", not 1");
         }
         if (!(std::fabs(fractions - 1) <= kResultTolerance))
             fault_at(line, "the phase fractions" + of + " add up to " + str(fractions) + ", not 1");

@@ -79,11 +79,11 @@ TEST(WrittenState, AnIncompleteStateIsRefused) {
 // Every result of a stream that a worksheet may ask for, as bits.
 std::vector<double> results(int s) {
     const std::function<double()> exports[] = {
-        [s] { return getT(s); },    [s] { return getP(s); },  [s] { return StrPf(s, 1); },
-        [s] { return StrH(s); },    [s] { return StrS(s); },  [s] { return StrV(s); },
-        [s] { return StrGD(s); },   [s] { return StrLD(s); }, [s] { return StrGCp(s); },
-        [s] { return StrLCv(s); },  [s] { return StrZv(s); }, [s] { return getW(s, 2, 1); },
-        [s] { return getZ(s, 1); }, [s] { return getWm(s); }, [s] { return getKji(s, 102); },
+        [s] { return getT(s); },     [s] { return getP(s); },       [s] { return StrPf(s, 1); },
+        [s] { return StrH(s); },     [s] { return StrS(s); },       [s] { return StrV(s); },
+        [s] { return StrGD(s); },    [s] { return StrLD(s); },      [s] { return StrGCp(s); },
+        [s] { return StrLCv(s); },   [s] { return StrZv(s); },      [s] { return getW(s, 2, 1); },
+        [s] { return getZ(s, 1); },  [s] { return getWm(s); },      [s] { return getKji(s, 102); },
         [s] { return StrPf(s, 4); }, [s] { return getW(s, 4, 1); },
     };
     std::vector<double> out;

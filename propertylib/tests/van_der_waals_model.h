@@ -64,8 +64,15 @@ public:
         s.v = v;
         s.z = p * v / rt;
         s.largest_root = v == v_large;
-        // The pseudo-pure fluid's critical volume is 3 b.
-        s.kind = v > 3 * m.b ? PhaseKind::vapour : PhaseKind::liquid;
+        // The library's one rule (eos/phase_kind.h) on this model's pressure.
+        PressureDerivatives d;
+        const double vb = v - m.b;
+        d.v = v;
+        d.dp_dv = -rt / (vb * vb) + 2 * m.a / (v * v * v);
+        d.d2p_dv2 = 2 * rt / (vb * vb * vb) - 6 * m.a / (v * v * v * v);
+        d.dp_dt = kGasConstant / vb;
+        d.d2p_dvdt = -kGasConstant / (vb * vb);
+        s.kind = phase_kind(d, t_, pseudo_critical_temperature(size(), components(), x));
         if (lnphi)
             for (int i = 0; i < size(); ++i)
                 lnphi[i] =

@@ -147,7 +147,7 @@ PhaseState CubicEquationOfState::evaluate(const double* x, double p, Root root, 
     s.v = v - c;
     s.z = p * s.v / rt;
     s.largest_root = v == vmax;
-    s.kind = eos::phase_kind_of_volume(v, b, k.critical_volume_over_b);
+    s.kind = phase_kind(pressure_derivatives(s), t_, pseudo_critical_temperature(size(), components(), x));
 
     if (lnphi) {
         const double l = log_ratio(v);
@@ -160,6 +160,20 @@ PhaseState CubicEquationOfState::evaluate(const double* x, double p, Root root, 
         }
     }
     return s;
+}
+
+PressureDerivatives CubicEquationOfState::pressure_derivatives(const PhaseState& s) const {
+    // P = RT/(v - b) - a/d, d = v^2 + u b v + w b^2, in the cubic's own volume.
+    const CubicTerms k = cubic_terms(s);
+    const double v = k.v_eos, b = k.b, vb = v - b, u = constants_->delta_sum, w = constants_->delta_product;
+    const double d = v * v + u * b * v + w * b * b, dd = 2 * v + u * b;
+    PressureDerivatives p;
+    p.v = v;
+    p.dp_dv = dp_dv(s);
+    p.d2p_dv2 = 2 * kGasConstant * s.t / (vb * vb * vb) + 2 * k.a / (d * d) - 2 * k.a * dd * dd / (d * d * d);
+    p.dp_dt = dp_dt(s);
+    p.d2p_dvdt = -kGasConstant / (vb * vb) + k.da * dd / (d * d);
+    return p;
 }
 
 // Michelsen and Mollerup, "Thermodynamic Models: Fundamentals and
@@ -291,7 +305,8 @@ double CubicEquationOfState::saturation_pressure(const Component& c, double t, e
         const PhaseState sv = eos.evaluate(x, p, Root::vapour, &lv);
         if (!sv.several_roots) {
             // One root only: move P toward the region where both roots exist.
-            p *= sv.kind == PhaseKind::vapour ? 1.1 : 0.9;
+            // The single root is on the vapour branch beyond the critical volume.
+            p *= cubic_terms(sv).v_eos > eos.constants().critical_volume_over_b * cubic_terms(sv).b ? 1.1 : 0.9;
             continue;
         }
         const PhaseState sl = eos.evaluate(x, p, Root::liquid, &ll);

@@ -61,6 +61,8 @@ public:
     double cv_departure(const PhaseState& s) const override;
     double dp_dt(const PhaseState& s) const override;
     double dp_dv(const PhaseState& s) const override;
+    // P's first and second derivatives in v and T at the root, the cubic's own volume (phase_kind.h).
+    PressureDerivatives pressure_derivatives(const PhaseState& s) const;
     double untranslated_volume(const PhaseState& s) const override { return cubic_terms(s).v_eos; }
     double translation(int i) const override { return c_[i]; }  // m3/mol
     PressureTerms friction_theory_pressures(const double* x, const PhaseState& s) const override;
