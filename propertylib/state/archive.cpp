@@ -137,12 +137,12 @@ std::string write_archive() {
         if (st.defined) out << "defined\n";
         const WrittenState& w = st.written;
         if (w.t != 0 || w.p != 0) out << "written " << exact(w.t) << ' ' << exact(w.p) << '\n';
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < kMaxFluidPhases; ++k) {
             const WrittenState::Draft& d = w.phase[k];
             bool any = d.fraction >= 0 || d.type >= 0 || d.valid;
             for (int i = 0; i < st.nc; ++i) any = any || d.x[static_cast<size_t>(i)] != 0;
             if (!any) continue;
-            out << "written phase " << k + 1 << ' ' << exact(d.fraction) << ' ' << d.type << ' ' << d.valid;
+            out << "written phase " << phase_number(k) << ' ' << exact(d.fraction) << ' ' << d.type << ' ' << d.valid;
             for (int i = 0; i < st.nc; ++i) out << ' ' << exact(d.x[static_cast<size_t>(i)]);
             out << '\n';
         }
@@ -414,8 +414,9 @@ private:
         peek >> w >> w;
         if (w == "phase") {
             word();
-            const int k = integer("phase", 1, 2) - 1;
-            WrittenState::Draft& d = st.written.phase[k];
+            const int number = integer("phase", 1, 4);
+            if (number == 3) fault("phase 3 is the solid, which a written state does not hold");
+            WrittenState::Draft& d = st.written.phase[fluid_phase_index(number)];
             d.fraction = real("fraction", -1, 1);
             d.type = integer("phase type", -1, 2);
             d.valid = integer("valid", 0, 1) == 1;

@@ -27,7 +27,7 @@ struct WrittenState {
         double fraction = -1;  // -1: not written
         int type = -1;         // -1: the position's own kind; 0 absent, 1 vapour, 2 liquid
         bool valid = false;    // setValidPhase accepted it
-    } phase[2];
+    } phase[kMaxFluidPhases];  // by Equilibrium::phase's index: position 4 is the third
 };
 
 // The property models of a stream per state, indexed by Position (codes of

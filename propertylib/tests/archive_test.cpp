@@ -76,6 +76,42 @@ TEST(WrittenState, AnIncompleteStateIsRefused) {
     }
 }
 
+// A written vapour, hydrocarbon liquid and water: position 4 takes the
+// second liquid, its fraction is needed, and an archive keeps the state.
+TEST(WrittenState, ASecondLiquidIsWrittenInPositionFour) {
+    constexpr int s = kWritten;
+    define(s, {{1, 9, 19}, {0.6, 0.2, 0.2}});
+    ASSERT_EQ(rstValidSop(s), 0);
+    ASSERT_EQ(putT(s, 300) + putP(s, 50e5), 0);
+    const double x[3][3] = {{0.99, 0.009, 0.001}, {0.2, 0.8, 0}, {1e-6, 0, 1 - 1e-6}};
+    const int positions[3] = {1, 2, 4};
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(putW(s, positions[k], i + 1, x[k][i]), 0) << ErrMsg();
+        ASSERT_EQ(setValidPhase(s, positions[k]), 0) << ErrMsg();
+    }
+    ASSERT_EQ(putPf(s, 1, 0.5) + putPf(s, 2, 0.3), 0);
+    setErrFlag(0);
+    EXPECT_EQ(setValidSop(s), -1);
+    EXPECT_NE(std::string(ErrMsg()).find("has three valid phases: put every fraction with putPf"), std::string::npos)
+        << ErrMsg();
+    ASSERT_EQ(putPf(s, 4, 0.2), 0);
+    ASSERT_EQ(setValidSop(s), 0) << ErrMsg();
+    EXPECT_STREQ(StrPts(s, 4), "aqueous");
+    EXPECT_DOUBLE_EQ(StrPf(s, 4), 0.2);
+    EXPECT_DOUBLE_EQ(getW(s, 4, 3), 1 - 1e-6);
+    const double h = StrH(s);
+    std::string path = temporary_file("written_three.thl");
+    ASSERT_EQ(AFSave(path.data()), 0) << ErrMsg();
+    ASSERT_EQ(initS(s), 0);
+    ASSERT_EQ(AFOpen(path.data()), 0) << ErrMsg();
+    EXPECT_EQ(StrH(s), h);
+    EXPECT_DOUBLE_EQ(getW(s, 4, 3), 1 - 1e-6);
+    setErrFlag(0);
+    EXPECT_EQ(putW(s, 5, 1, 1), -1);
+    EXPECT_NE(std::string(ErrMsg()).find("is not 1 (vapour), 2 (liquid) or 4 (second liquid)"), std::string::npos);
+    setErrFlag(0);
+}
+
 // Every result of a stream that a worksheet may ask for, as bits.
 std::vector<double> results(int s) {
     const std::function<double()> exports[] = {
