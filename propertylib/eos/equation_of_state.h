@@ -34,7 +34,7 @@ enum class Root { vapour, liquid, stable };
 // What a model keeps in a state for its own later calls on it (a cubic's
 // a(T), b and untranslated root). Solvers copy it and never read it.
 struct ModelTerms {
-    double value[6] = {};
+    double value[8] = {};
 };
 
 // A phase at (T, P, x) on one root.
@@ -113,7 +113,10 @@ public:
     // i's translation, m3/mol (v = v_untranslated - sum x_i c_i); a model
     // without one gives v and 0.
     virtual double untranslated_volume(const PhaseState& s) const { return s.v; }
-    virtual double translation(int) const { return 0; }
+    virtual double translation(int) const { return 0; }  // at the cached temperature
+    // The T derivative of the mixture's translation at s, m3/(mol K): the
+    // untranslated volume's (dv/dT)_P is the model's plus it.
+    virtual double translation_dt(const PhaseState&) const { return 0; }
 
     // Friction theory's repulsive and attractive pressures of the phase s of
     // composition x, on the cubic its constants belong to (Peng-Robinson 1976).

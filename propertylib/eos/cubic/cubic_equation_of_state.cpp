@@ -73,8 +73,11 @@ void CubicEquationOfState::set_pure_parameters() {
         const double rt = kGasConstant * c.tc;
         ac_[i] = constants_->omega_a * rt * rt / c.pc;
         b_[i] = constants_->omega_b * rt / c.pc;
-        c_[i] = eos::volume_translation(c, model_);
+        c_[i] = c_constant_[i] = eos::volume_translation(c, model_);
+        dc_[i] = d2c_[i] = 0;
     }
+    translation_varies_ = false;
+    for (int i = 0; i < size(); ++i) translation_varies_ |= eos::has_temperature_translation(component(i), model_);
     t_ = -1;
 }
 
@@ -90,6 +93,14 @@ void CubicEquationOfState::set_temperature(double t) {
         d2s_[i] = sac * (al.d2alpha / (2 * r) - al.dalpha * al.dalpha / (4 * r * al.alpha));
     }
     if (huron_vidal_) huron_vidal_->set_temperature(t, b_.data(), s_.data(), ds_.data(), d2s_.data());
+    if (!translation_varies_) return;
+    for (int i = 0; i < size(); ++i) {
+        if (!eos::has_temperature_translation(component(i), model_)) continue;
+        const eos::TranslationPart part = eos::temperature_translation(component(i), model_, t);
+        c_[i] = c_constant_[i] + part.c;
+        dc_[i] = part.dc;
+        d2c_[i] = part.d2c;
+    }
 }
 
 PhaseState CubicEquationOfState::evaluate(const double* x, double p, Root root, double* lnphi) const {
@@ -128,6 +139,11 @@ PhaseState CubicEquationOfState::evaluate(const double* x, double p, Root root, 
     terms.d2a = d2a;
     terms.b = b;
     terms.c = c;
+    if (translation_varies_)
+        for (int i = 0; i < size(); ++i) {
+            terms.dc += x[i] * dc_[i];
+            terms.d2c += x[i] * d2c_[i];
+        }
 
     const double rt = kGasConstant * t_;
     const eos::CubicConstants& k = *constants_;
@@ -162,6 +178,16 @@ PhaseState CubicEquationOfState::evaluate(const double* x, double p, Root root, 
     return s;
 }
 
+namespace {
+
+// (dP/dT)_v of the cubic in its own volume, without the translation.
+double cubic_dp_dt(const eos::CubicConstants& k, const CubicTerms& terms) {
+    const double v = terms.v_eos, b = terms.b, u = k.delta_sum, w = k.delta_product;
+    return kGasConstant / (v - b) - terms.da / (v * v + u * b * v + w * b * b);
+}
+
+}  // namespace
+
 PressureDerivatives CubicEquationOfState::pressure_derivatives(const PhaseState& s) const {
     // P = RT/(v - b) - a/d, d = v^2 + u b v + w b^2, in the cubic's own volume.
     const CubicTerms k = cubic_terms(s);
@@ -171,7 +197,7 @@ PressureDerivatives CubicEquationOfState::pressure_derivatives(const PhaseState&
     p.v = v;
     p.dp_dv = dp_dv(s);
     p.d2p_dv2 = 2 * kGasConstant * s.t / (vb * vb * vb) + 2 * k.a / (d * d) - 2 * k.a * dd * dd / (d * d * d);
-    p.dp_dt = dp_dt(s);
+    p.dp_dt = cubic_dp_dt(*constants_, k);  // in the cubic's own volume, as the others
     p.d2p_dvdt = -kGasConstant / (vb * vb) + k.da * dd / (d * d);
     return p;
 }
@@ -215,7 +241,7 @@ void CubicEquationOfState::fugacity_derivatives(const double* x, const PhaseStat
     const double dPdV = rt * (-F_VV - 1 / (V * V));
     const double dPdT = p / t + rt * (-F_VT);
     d.dv_dp = 1 / dPdV;
-    d.dv_dt = -dPdT / dPdV;
+    d.dv_dt = -dPdT / dPdV - cubic_terms(s).dc;
     double dPdn[kMaxComponents];
     for (int i = 0; i < size(); ++i) {
         const double bi = b_[i];
@@ -225,7 +251,7 @@ void CubicEquationOfState::fugacity_derivatives(const double* x, const PhaseStat
         const double vbar = -dPdn[i] / dPdV;
         d.vbar[i] = vbar - c_[i];
         d.dp[i] = vbar / rt - 1 / p - c_[i] / rt;
-        d.dt[i] = F_iT + 1 / t - vbar * dPdT / rt + c_[i] * p / (rt * t);
+        d.dt[i] = F_iT + 1 / t - vbar * dPdT / rt + c_[i] * p / (rt * t) - dc_[i] * p / rt;
     }
     if (!with_composition) return;
     // F_ij + 1 + (dP/dn_i)(dP/dn_j) / (RT dP/dV), the constants taken out.
@@ -258,28 +284,36 @@ double CubicEquationOfState::log_term(const CubicTerms& k) const {
     return math::log((k.v_eos + constants_->delta1 * k.b) / (k.v_eos + constants_->delta2 * k.b));
 }
 
-// With the translation, H shifts by -P c and S not: RT (z - 1) with the
-// translated z carries it.
+// With the translation, H shifts by -P (c - T c') and S by P c': RT (z - 1)
+// with the translated z carries -P c.
 double CubicEquationOfState::enthalpy_departure(const PhaseState& s) const {
     const CubicTerms k = cubic_terms(s);
-    return kGasConstant * s.t * (s.z - 1) + (s.t * k.da - k.a) / (constants_->delta_difference * k.b) * log_term(k);
+    const double h =
+        kGasConstant * s.t * (s.z - 1) + (s.t * k.da - k.a) / (constants_->delta_difference * k.b) * log_term(k);
+    return k.dc == 0 ? h : h + s.t * s.p * k.dc;
 }
 
 double CubicEquationOfState::entropy_departure(const PhaseState& s) const {
     const CubicTerms k = cubic_terms(s);
-    return kGasConstant * math::log(s.p * (k.v_eos - k.b) / (kGasConstant * s.t)) +
-           k.da / (constants_->delta_difference * k.b) * log_term(k);
+    const double d = kGasConstant * math::log(s.p * (k.v_eos - k.b) / (kGasConstant * s.t)) +
+                     k.da / (constants_->delta_difference * k.b) * log_term(k);
+    return k.dc == 0 ? d : d + s.p * k.dc;
 }
 
+// With c(T), Cp gains T P c'' and (dP/dT)_v becomes that of v = v_eos - c(T);
+// Cv follows from Cp - Cv = -T (dP/dT)_v^2 / (dP/dv)_T.
 double CubicEquationOfState::cv_departure(const PhaseState& s) const {
     const CubicTerms k = cubic_terms(s);
-    return s.t * k.d2a / (constants_->delta_difference * k.b) * log_term(k);
+    const double cv = s.t * k.d2a / (constants_->delta_difference * k.b) * log_term(k);
+    if (k.dc == 0 && k.d2c == 0) return cv;
+    const double eos_dp_dt = cubic_dp_dt(*constants_, k), translated = dp_dt(s);
+    return cv + s.t * s.p * k.d2c + s.t * (translated * translated - eos_dp_dt * eos_dp_dt) / dp_dv(s);
 }
 
 double CubicEquationOfState::dp_dt(const PhaseState& s) const {
     const CubicTerms k = cubic_terms(s);
-    const double v = k.v_eos, b = k.b, u = constants_->delta_sum, w = constants_->delta_product;
-    return kGasConstant / (v - b) - k.da / (v * v + u * b * v + w * b * b);
+    const double dpdt = cubic_dp_dt(*constants_, k);
+    return k.dc == 0 ? dpdt : dpdt + k.dc * dp_dv(s);
 }
 
 double CubicEquationOfState::dp_dv(const PhaseState& s) const {

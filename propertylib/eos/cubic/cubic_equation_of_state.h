@@ -27,15 +27,16 @@ struct CubicTermsOf {
     Value& c;             // m3/mol, the mixture's volume translation
     Value &a, &da, &d2a;  // a(T) and its T derivatives
     Value& b;
+    Value &dc, &d2c;  // the translation's first and second T derivatives (0 but for water and other polar liquids)
 };
 using CubicTerms = CubicTermsOf<const double>;
 inline CubicTerms cubic_terms(const PhaseState& s) {
     const double* k = s.terms.value;
-    return {k[0], k[1], k[2], k[3], k[4], k[5]};
+    return {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]};
 }
 inline CubicTermsOf<double> cubic_terms(PhaseState& s) {
     double* k = s.terms.value;
-    return {k[0], k[1], k[2], k[3], k[4], k[5]};
+    return {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]};
 }
 
 class CubicEquationOfState final : public EquationOfState {
@@ -64,7 +65,8 @@ public:
     // P's first and second derivatives in v and T at the root, the cubic's own volume (phase_kind.h).
     PressureDerivatives pressure_derivatives(const PhaseState& s) const;
     double untranslated_volume(const PhaseState& s) const override { return cubic_terms(s).v_eos; }
-    double translation(int i) const override { return c_[i]; }  // m3/mol
+    double translation(int i) const override { return c_[i]; }  // m3/mol, at the cached temperature
+    double translation_dt(const PhaseState& s) const override { return cubic_terms(s).dc; }
     PressureTerms friction_theory_pressures(const double* x, const PhaseState& s) const override;
     std::unique_ptr<CriticalCriteria> critical_criteria(const double* z) override;
 
@@ -93,6 +95,10 @@ private:
     double m_[kMaxComponents][kMaxComponents] = {};  // 1 - k_ij
     std::optional<eos::HuronVidalMixing> huron_vidal_;
     Vector ac_{}, b_{}, c_{};
+    // The constant part of c_i, and the T derivatives of c_i (water and the
+    // polar liquids of eos/cubic/translation.h; 0 for the others).
+    Vector c_constant_{}, dc_{}, d2c_{};
+    bool translation_varies_ = false;
     // sqrt(a_i(T)) and its first and second T derivatives
     Vector s_{}, ds_{}, d2s_{};
     double t_ = -1;
