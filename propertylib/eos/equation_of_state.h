@@ -109,13 +109,16 @@ public:
     virtual double dp_dt(const PhaseState& s) const = 0;
     virtual double dp_dv(const PhaseState& s) const = 0;
 
+    // The molar volume of component i alone at (t, p) on a root, m3/mol, as
+    // the same model set up for it alone gives it.
+    virtual double pure_component_volume(int i, double t, double p, Root root) const = 0;
+
     // The molar volume without the model's volume translation, and component
-    // i's translation, m3/mol (v = v_untranslated - sum x_i c_i); a model
-    // without one gives v and 0.
+    // i's translation at the cached temperature, m3/mol
+    // (v = v_untranslated - sum x_i c_i); a model without one gives v and 0.
     virtual double untranslated_volume(const PhaseState& s) const { return s.v; }
-    virtual double translation(int) const { return 0; }  // at the cached temperature
-    // The T derivative of the mixture's translation at s, m3/(mol K): the
-    // untranslated volume's (dv/dT)_P is the model's plus it.
+    virtual double translation(int) const { return 0; }
+    // The mixture's translation's T derivative at the state, m3/(mol K).
     virtual double translation_dt(const PhaseState&) const { return 0; }
 
     // Friction theory's repulsive and attractive pressures of the phase s of

@@ -33,6 +33,15 @@ public:
     std::unique_ptr<EquationOfState> clone() const override { return std::make_unique<VanDerWaals>(*this); }
     void set_temperature(double t) override { t_ = t; }
 
+    double pure_component_volume(int i, double t, double p, Root root) const override {
+        const Component* list[1] = {&component(i)};
+        VanDerWaals pure;
+        pure.setup(1, list);
+        pure.set_temperature(t);
+        const double one[1] = {1.0};
+        return pure.evaluate(one, p, root, nullptr).v;
+    }
+
     PhaseState evaluate(const double* x, double p, Root root, double* lnphi) const override {
         const Mixture m = mix(x);
         const double rt = kGasConstant * t_;

@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <memory>
 
 #include "propertylib/data/polar_liquid_transport.h"
 #include "propertylib/numeric/math.h"
@@ -50,14 +49,8 @@ double dippr_16(const double* a, double t) { return a[0] + math::exp(a[1] / t + 
 double water_density(const EquationOfState& eos, int water, const double* x, const PhaseState& s) {
     const Component& c = eos.component(water);
     if (x[water] == 1) return c.molar_mass / 1000 / s.v;
-    // Pure water in the same model: its k_ij take no part.
-    const std::unique_ptr<EquationOfState> pure = eos.clone();
-    pure->set_temperature(s.t);
-    Vector one{};
-    one[water] = 1;
-    const PhaseState w =
-        pure->evaluate(one.data(), s.p, s.kind == PhaseKind::liquid ? Root::liquid : Root::vapour, nullptr);
-    return c.molar_mass / 1000 / w.v;
+    const Root root = s.kind == PhaseKind::liquid ? Root::liquid : Root::vapour;
+    return c.molar_mass / 1000 / eos.pure_component_volume(water, s.t, s.p, root);
 }
 
 struct PolarPart {

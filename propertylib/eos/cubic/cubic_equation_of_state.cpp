@@ -28,6 +28,16 @@ std::unique_ptr<EquationOfState> CubicEquationOfState::clone() const {
     return std::make_unique<CubicEquationOfState>(*this);
 }
 
+double CubicEquationOfState::pure_component_volume(int i, double t, double p, Root root) const {
+    CubicEquationOfState pure;
+    const Component* list[1] = {&component(i)};
+    static const double kij[1][kMaxComponents] = {};
+    pure.setup(1, list, kij, model_);
+    pure.set_temperature(t);
+    const double one[1] = {1.0};
+    return pure.evaluate(one, p, root, nullptr).v;
+}
+
 // Friction theory's constants are fitted on Peng-Robinson (1976): a phase of
 // another cubic is taken again on it, on the same root.
 PressureTerms CubicEquationOfState::friction_theory_pressures(const double* x, const PhaseState& phase) const {
@@ -181,9 +191,10 @@ PhaseState CubicEquationOfState::evaluate(const double* x, double p, Root root, 
 namespace {
 
 // (dP/dT)_v of the cubic in its own volume, without the translation.
-double cubic_dp_dt(const eos::CubicConstants& k, const CubicTerms& terms) {
-    const double v = terms.v_eos, b = terms.b, u = k.delta_sum, w = k.delta_product;
-    return kGasConstant / (v - b) - terms.da / (v * v + u * b * v + w * b * b);
+double cubic_dp_dt(const eos::CubicConstants& k, const PhaseState& s) {
+    const CubicTerms t = cubic_terms(s);
+    const double v = t.v_eos, b = t.b, u = k.delta_sum, w = k.delta_product;
+    return kGasConstant / (v - b) - t.da / (v * v + u * b * v + w * b * b);
 }
 
 }  // namespace
@@ -197,7 +208,7 @@ PressureDerivatives CubicEquationOfState::pressure_derivatives(const PhaseState&
     p.v = v;
     p.dp_dv = dp_dv(s);
     p.d2p_dv2 = 2 * kGasConstant * s.t / (vb * vb * vb) + 2 * k.a / (d * d) - 2 * k.a * dd * dd / (d * d * d);
-    p.dp_dt = cubic_dp_dt(*constants_, k);  // in the cubic's own volume, as the others
+    p.dp_dt = cubic_dp_dt(*constants_, s);  // in the cubic's own volume, as the others
     p.d2p_dvdt = -kGasConstant / (vb * vb) + k.da * dd / (d * d);
     return p;
 }
@@ -241,7 +252,7 @@ void CubicEquationOfState::fugacity_derivatives(const double* x, const PhaseStat
     const double dPdV = rt * (-F_VV - 1 / (V * V));
     const double dPdT = p / t + rt * (-F_VT);
     d.dv_dp = 1 / dPdV;
-    d.dv_dt = -dPdT / dPdV - cubic_terms(s).dc;
+    d.dv_dt = -dPdT / dPdV - k.dc;
     double dPdn[kMaxComponents];
     for (int i = 0; i < size(); ++i) {
         const double bi = b_[i];
@@ -306,14 +317,14 @@ double CubicEquationOfState::cv_departure(const PhaseState& s) const {
     const CubicTerms k = cubic_terms(s);
     const double cv = s.t * k.d2a / (constants_->delta_difference * k.b) * log_term(k);
     if (k.dc == 0 && k.d2c == 0) return cv;
-    const double eos_dp_dt = cubic_dp_dt(*constants_, k), translated = dp_dt(s);
+    const double eos_dp_dt = cubic_dp_dt(*constants_, s), translated = dp_dt(s);
     return cv + s.t * s.p * k.d2c + s.t * (translated * translated - eos_dp_dt * eos_dp_dt) / dp_dv(s);
 }
 
 double CubicEquationOfState::dp_dt(const PhaseState& s) const {
-    const CubicTerms k = cubic_terms(s);
-    const double dpdt = cubic_dp_dt(*constants_, k);
-    return k.dc == 0 ? dpdt : dpdt + k.dc * dp_dv(s);
+    const double dpdt = cubic_dp_dt(*constants_, s);
+    const double dc = cubic_terms(s).dc;
+    return dc == 0 ? dpdt : dpdt + dc * dp_dv(s);
 }
 
 double CubicEquationOfState::dp_dv(const PhaseState& s) const {

@@ -4,7 +4,8 @@
 // function per component, the van der Waals one-fluid mixing rule
 // a = sum_ij x_i x_j (1 - k_ij) sqrt(a_i a_j), b = sum_i x_i b_i (or, when a
 // binary takes it, the Huron-Vidal rule of eos/cubic/mixing_huron_vidal.h), a
-// constant volume translation per component (v = v_eos - sum x_i c_i) and
+// volume translation per component (v = v_eos - sum x_i c_i(T),
+// eos/cubic/translation.h) and
 // the verified roots of the cubic.
 #pragma once
 
@@ -25,9 +26,9 @@ template <typename Value>
 struct CubicTermsOf {
     Value& v_eos;         // m3/mol, the cubic's own root: v + c
     Value& c;             // m3/mol, the mixture's volume translation
+    Value &dc, &d2c;      // its first and second T derivatives (0 but for water and other polar liquids)
     Value &a, &da, &d2a;  // a(T) and its T derivatives
     Value& b;
-    Value &dc, &d2c;  // the translation's first and second T derivatives (0 but for water and other polar liquids)
 };
 using CubicTerms = CubicTermsOf<const double>;
 inline CubicTerms cubic_terms(const PhaseState& s) {
@@ -65,6 +66,7 @@ public:
     // P's first and second derivatives in v and T at the root, the cubic's own volume (phase_kind.h).
     PressureDerivatives pressure_derivatives(const PhaseState& s) const;
     double untranslated_volume(const PhaseState& s) const override { return cubic_terms(s).v_eos; }
+    double pure_component_volume(int i, double t, double p, Root root) const override;
     double translation(int i) const override { return c_[i]; }  // m3/mol, at the cached temperature
     double translation_dt(const PhaseState& s) const override { return cubic_terms(s).dc; }
     PressureTerms friction_theory_pressures(const double* x, const PhaseState& s) const override;
