@@ -73,6 +73,11 @@ int critical_points(EquationOfState& eos, const double* z, CriticalPoint* out) {
     // The scan in packing fraction eta = b/V, outward from the pure
     // components' critical 0.253, each limit from its neighbour's.
     constexpr int kScan = 21;
+    // The scan needs only the sign of the cubic form, which changes slowly
+    // along the limit: each point's T to 1e-3 (the prediction from its
+    // neighbours is mostly closer), then the points next to a sign change,
+    // or near a zero, to 1e-6.
+    constexpr double kScanTolerance = 1e-3, kSignTolerance = 1e-6;
     constexpr double eta_low = 0.05, eta_high = 0.75;
     LimitPoint scan[kScan];
     double t_start = 0;
@@ -85,17 +90,55 @@ int critical_points(EquationOfState& eos, const double* z, CriticalPoint* out) {
             point.eta = eta_low + (eta_high - eta_low) * k / (kScan - 1);
             const LimitPoint* from = last ? last : (dir > 0 && scan[middle].found ? &scan[middle] : nullptr);
             point.t = from ? from->t : t_start;
-            // The scan needs only the sign of the cubic form: a loose tolerance.
-            point.found = solver.stability_limit(b / point.eta, point.t, from ? from->s.u : nullptr, point.s, 1e-6);
+            // T is smooth along the limit: the neighbours found in a row on
+            // this side (up to three) predict it by their polynomial.
+            int known = 0;
+            while (known < 3 && from == &scan[k - dir] && k - (known + 1) * dir >= 0 && k - (known + 1) * dir < kScan &&
+                   scan[k - (known + 1) * dir].found)
+                ++known;
+            if (known >= 2) {
+                double predicted = 0;
+                for (int a = 1; a <= known; ++a) {
+                    const LimitPoint& pa = scan[k - a * dir];
+                    double weight = 1;
+                    for (int c = 1; c <= known; ++c)
+                        if (c != a) weight *= (point.eta - scan[k - c * dir].eta) / (pa.eta - scan[k - c * dir].eta);
+                    predicted += weight * pa.t;
+                }
+                point.t = predicted;
+            }
+            point.found =
+                solver.stability_limit(b / point.eta, point.t, from ? from->s.u : nullptr, point.s, kScanTolerance);
             if (!point.found && from) {
                 // Lost on the way: try once from the feed's pseudo-critical temperature.
                 point.t = t_start;
-                point.found = solver.stability_limit(b / point.eta, point.t, from->s.u, point.s, 1e-6);
+                point.found = solver.stability_limit(b / point.eta, point.t, from->s.u, point.s, kScanTolerance);
             }
             last = point.found ? &point : nullptr;
         }
     }
 
+    double settled[kScan] = {};
+    for (int k = 0; k < kScan; ++k) settled[k] = scan[k].s.cubic;
+    for (int k = 0; k < kScan; ++k) {
+        if (!scan[k].found) continue;
+        const double c = settled[k];
+        double variation = 0;
+        bool changes = false;
+        for (int other : {k - 1, k + 1})
+            if (other >= 0 && other < kScan && scan[other].found) {
+                variation = std::max(variation, std::fabs(settled[other] - c));
+                changes = changes || (settled[other] < 0) != (c < 0);
+            }
+        if (!changes && std::fabs(c) >= 0.1 * variation) continue;
+        LimitPoint& point = scan[k];
+        Stability s = point.s;
+        double t = point.t;
+        if (solver.stability_limit(b / point.eta, t, point.s.u, s, kSignTolerance)) {
+            point.t = t;
+            point.s = s;
+        }
+    }
     int count = 0;
     for (int k = 0; k + 1 < kScan && count < kMaxCriticalPoints; ++k) {
         const LimitPoint &lo = scan[k], &hi = scan[k + 1];

@@ -5,7 +5,7 @@
 
 namespace thl::numeric {
 
-double lowest_eigenpair(SymmetricMatrix& a, int m, double* u) {
+double lowest_eigenpair(SymmetricMatrix& a, int m, double* u, double hint) {
     double d[kMaxComponents] = {}, e[kMaxComponents] = {};
     static thread_local SymmetricMatrix w;  // reflection k in w[k][k+1..m-1], unit length
     for (int k = 0; k + 2 < m; ++k) {
@@ -55,16 +55,28 @@ double lowest_eigenpair(SymmetricMatrix& a, int m, double* u) {
         }
         return count;
     };
-    for (int it = 0; it < 200 && hi - lo > 1e-15 * std::max(1.0, std::fabs(lo) + std::fabs(hi)); ++it) {
+    // Bisection brackets the lowest eigenvalue to 1e-4 only: each step is a
+    // chain of m divisions. Inverse iteration shifted to the bracket's lower
+    // end, below every eigenvalue, then gains the rest, and the Rayleigh
+    // quotient gives the eigenvalue to the square of its vector's error.
+    const double width = 1e-4 * std::max(1.0, std::fabs(lo) + std::fabs(hi));
+    // The last eigenvalue of a point close by (where Newton's method on the
+    // limit drives it to zero) brackets it in two counts where that holds:
+    // none below the lower end, one below the upper.
+    const double reach = 2 * std::fabs(hint) + width;
+    if (std::isfinite(hint) && hint - reach > lo && hint + reach < hi && below(hint - reach) == 0 &&
+        below(hint + reach) >= 1) {
+        lo = hint - reach;
+        hi = hint + reach;
+    }
+    for (int it = 0; it < 200 && hi - lo > width; ++it) {
         const double mid = (lo + hi) / 2;
         (below(mid) >= 1 ? hi : lo) = mid;
     }
-    const double lambda = (lo + hi) / 2;
-    // Inverse iteration on the tridiagonal matrix, shifted just off lambda.
-    const double shift = lambda - 1e-13 * std::max(1.0, std::fabs(lambda));
+    const double shift = lo - 1e-13 * std::max(1.0, std::fabs(lo));
     double y[kMaxComponents];
     for (int k = 0; k < m; ++k) y[k] = 1;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
         // Thomas algorithm on (T - shift I) x = y, pivots kept off zero.
         double c[kMaxComponents], r[kMaxComponents];
         double piv = d[0] - shift;
@@ -82,6 +94,13 @@ double lowest_eigenpair(SymmetricMatrix& a, int m, double* u) {
         for (int k = 0; k < m; ++k) norm += r[k] * r[k];
         norm = std::sqrt(norm);
         for (int k = 0; k < m; ++k) y[k] = r[k] / norm;
+    }
+    double lambda = 0;
+    for (int k = 0; k < m; ++k) {
+        double ty = d[k] * y[k];
+        if (k > 0) ty += e[k - 1] * y[k - 1];
+        if (k + 1 < m) ty += e[k] * y[k + 1];
+        lambda += y[k] * ty;
     }
     // u = H_0 H_1 ... y.
     for (int k = m - 3; k >= 0; --k) {

@@ -11,6 +11,8 @@ using SymmetricMatrix = double[kMaxComponents][kMaxComponents];
 // The lowest eigenvalue of the symmetric m x m matrix a (overwritten) and its
 // unit eigenvector u: Householder reduction to tridiagonal form, bisection on
 // the Sturm sequence, inverse iteration, and the reflections applied back.
-double lowest_eigenpair(SymmetricMatrix& a, int m, double* u);
+// hint, the lowest eigenvalue of a matrix close by (or NaN), may narrow the
+// bisection's bracket.
+double lowest_eigenpair(SymmetricMatrix& a, int m, double* u, double hint);
 
 }  // namespace thl::numeric

@@ -135,6 +135,17 @@ TEST(MultiphaseFlash, EnthalpyAndEntropyFlashesRoundTripThroughThreePhases) {
     }
     EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
     expect_failure_saying(HTF(s, 300, h, 40e5), "a third fluid phase appears");
+    // Two liquids through a flash at given T and v: n-hexane in position 2, water in 4.
+    setErrFlag(0);
+    define(s, {{8, 19}, {0.5, 0.5}});
+    ASSERT_EQ(setOp(s, 300, 1e5), 2) << ErrMsg();
+    const double v_liquids = StrV(s), h_liquids = StrH(s);
+    EXPECT_NEAR(VPF(s, 1e5, v_liquids, 320), 300, 1e-6) << ErrMsg();
+    EXPECT_STREQ(StrPts(s, 2), "liquid");
+    EXPECT_STREQ(StrPts(s, 4), "aqueous");
+    EXPECT_NEAR(HPF(s, 1e5, h_liquids, 320), 300, 1e-6) << ErrMsg();
+    EXPECT_STREQ(StrPts(s, 4), "aqueous");
+    define(s, cases[0].mixture);
     expect_failure_saying(VTF(s, 300, v, 40e5), "a third fluid phase appears");
     setErrFlag(0);
 }

@@ -6,6 +6,7 @@
 #include "propertylib/eos/critical_criteria.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "propertylib/eos/cubic/cubic_equation_of_state.h"
@@ -75,7 +76,8 @@ public:
                 a[k][l] = a[l][k] = (k == l ? 1 : 0) + root_z_[k] * root_z_[l] * fkl;
             }
         double* u = out.u;
-        out.lambda = numeric::lowest_eigenpair(a, m_, u);
+        out.lambda = numeric::lowest_eigenpair(a, m_, u, last_lambda_);
+        last_lambda_ = out.lambda;
         double orientation = 0;
         for (int k = 0; k < m_; ++k) orientation += previous ? u[k] * previous[k] : u[k] * root_z_[k] * b[k];
         if (orientation < 0)
@@ -121,6 +123,7 @@ private:
     int index_[kMaxComponents] = {};
     double z_[kMaxComponents] = {}, root_z_[kMaxComponents] = {};
     double b_ = 0;
+    double last_lambda_ = std::numeric_limits<double>::quiet_NaN();  // of the last evaluation
 };
 
 }  // namespace
