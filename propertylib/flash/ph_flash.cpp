@@ -21,6 +21,26 @@ double heat_capacity(const EquationOfState& eos, const Equilibrium& e) {
 // Thrown by a solve on two fluid phases whose result splits into a third.
 struct ThirdPhase {};
 
+// One step of the multiphase solve: from the last three-phase result's phases
+// by the split alone, or the full PT flash (whose three-phase results are
+// kept in `last`).
+Equilibrium multiphase_step(EquationOfState& eos, const double* z, double t, double p, Equilibrium& last) {
+    if (last.phase_count() == kMaxFluidPhases) {
+        // Failures only mean that the full flash is needed.
+        try {
+            const Equilibrium e = split_phases(eos, z, t, p, last.phase, 2, last.phase[2].x.data());
+            if (e.phase_count() == kMaxFluidPhases) {
+                last = e;
+                return e;
+            }
+        } catch (const Error&) {
+        }
+    }
+    Equilibrium e = flash_tp(eos, z, t, p);
+    last = e;
+    return e;
+}
+
 // Temperature where property(flash_tp(T)) equals target; the property grows
 // with T, and slope(e) is its derivative at fixed phase compositions (the
 // heat capacity), less than the true one in a two-phase region. Without
@@ -42,12 +62,19 @@ Equilibrium solve_at_property(EquationOfState& eos, const double* z, double p, d
     // Each flash starts from the K-values of the one before; the check for a
     // third phase runs once, on the result.
     FlashMemory memory;
+    Equilibrium last_three;
     auto residual = [&](double t, Equilibrium& e) {
-        e = multiphase ? flash_tp(eos, z, t, p) : flash_tp_from(eos, z, t, p, memory);
+        e = multiphase ? multiphase_step(eos, z, t, p, last_three) : flash_tp_from(eos, z, t, p, memory);
         return property(e) - target;
     };
     auto finish = [&](Equilibrium& e) -> Equilibrium& {
         if (!multiphase && splits_into_third(eos, e)) throw ThirdPhase{};
+        // The steps from the last three-phase split skip the stability test:
+        // the result takes it here, and is the full PT flash's where it fails.
+        if (multiphase) {
+            const Equilibrium tested = with_further_phases(eos, z, e);
+            if (tested.phase_count() != e.phase_count()) e = flash_tp(eos, z, e.t, p);
+        }
         return e;
     };
     Equilibrium ea, eb;
