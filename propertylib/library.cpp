@@ -189,35 +189,26 @@ double getT(int s) { return flashed(s).result.t; }
 
 double getP(int s) { return flashed(s).result.p; }
 
-int getPNr() { return 3; }
+int getPNr() { return 4; }
 
 namespace {
 
-// Phase position 3 is the solid; 1 and 2 go to position().
+// Phase position 3 is the solid; 1, 2 and 4 go to fluid_phase_index().
 constexpr int kSolidPosition = 3;
-
-// A liquid whose main component is water is aqueous.
-bool aqueous(const Stream& st, const Phase& ph) {
-    const auto main = std::max_element(ph.x.begin(), ph.x.begin() + st.nc);
-    return st.code[main - ph.x.begin()] == kWaterCode;
-}
 
 }  // namespace
 
 int StrPt(int s, int phase) {
     if (phase == kSolidPosition) return flashed(s).result.solid.present ? phase : 0;
-    const Position pos = position(phase);
-    return flashed(s).result.phase[pos].present ? phase : 0;
+    return flashed(s).result.phase[fluid_phase_index(phase)].present ? phase : 0;
 }
 
 char* StrPts(int s, int phase) {
+    if (phase == kSolidPosition) return text(flashed(s).result.solid.present ? "solid" : "none");
+    const int k = fluid_phase_index(phase);
     const Stream& st = flashed(s);
-    if (phase == kSolidPosition) return text(st.result.solid.present ? "solid" : "none");
-    const Position pos = position(phase);
-    const Phase& ph = st.result.phase[pos];
-    if (!ph.present) return text("none");
-    if (pos == vapour) return text("vapour");
-    return text(aqueous(st, ph) ? "aqueous" : "liquid");
+    if (!st.result.phase[k].present) return text("none");
+    return text(phase_name(st, k));
 }
 
 double StrPf(int s, int phase) {
@@ -226,8 +217,7 @@ double StrPf(int s, int phase) {
         const SolidPhase& solid = flashed(s).result.solid;
         return solid.present ? solid.fraction : 0;
     }
-    const Position pos = position(phase);
-    const Phase& ph = flashed(s).result.phase[pos];
+    const Phase& ph = flashed(s).result.phase[fluid_phase_index(phase)];
     return ph.present ? ph.fraction : 0;
 }
 
@@ -238,7 +228,7 @@ double getW(int s, int phase, int pos) {
     const int i = checked_position(st, s, pos);
     if (phase == 0) return st.zn[i];
     if (phase == kSolidPosition) return solid_of(st, s).component == i ? 1 : 0;
-    return phase_of(st, s, position(phase)).x[i];
+    return phase_of(st, s, static_cast<Position>(fluid_phase_index(phase))).x[i];
 }
 
 double StrMw(int s) {
@@ -267,9 +257,10 @@ double StrZv(int s) {
 double StrV(int s) {
     const Stream& st = flashed(s);
     double v = 0;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kMaxFluidPhases; ++k) {
         const Phase& ph = st.result.phase[k];
-        if (ph.present) v += ph.fraction * selected_volume(st, static_cast<Position>(k), ph);
+        // The second liquid takes the liquid's volume model.
+        if (ph.present) v += ph.fraction * selected_volume(st, k == vapour ? vapour : liquid, ph);
     }
     if (st.result.solid.present) v += st.result.solid.fraction * st.result.solid.v * 1000;
     return v;

@@ -28,19 +28,33 @@ struct SolidPhase {
     double h = 0, s = 0, cp = 0, v = 0;
 };
 
-// Phase positions: 0 holds the vapour (the lighter phase), 1 the liquid. With
-// a solid, the fluid phases' fractions are per mol of feed too, so that they
-// and the solid's add up to one.
+// Phase positions: 0 holds the vapour, 1 the liquid, 2 a second liquid
+// (place_phases gives the rule). With a solid, the fluid phases' fractions are
+// per mol of feed too, so that they and the solid's add up to one.
+constexpr int kMaxFluidPhases = 3;
 struct Equilibrium {
     double t = 0, p = 0;
-    Phase phase[2];
+    Phase phase[kMaxFluidPhases];
     SolidPhase solid;
     // The fluid phases only.
-    int phase_count() const { return phase[0].present + phase[1].present; }
+    int phase_count() const { return phase[0].present + phase[1].present + phase[2].present; }
     int phase_count_with_solid() const { return phase_count() + solid.present; }
 };
 
+// The PT flash into up to three fluid phases: a two-phase split, then the
+// stability test of its result from pure-component trial phases, and, where a
+// trial phase lowers the Gibbs energy, the split into three phases, tested
+// again. Fails where a fourth fluid phase appears.
 Equilibrium flash_tp(EquationOfState& eos, const double* z, double t, double p);
+
+// Puts `count` fluid phases of one result in their positions: one phase by
+// its kind (vapour or liquid); of two or three, the one of the largest molar
+// volume in the vapour position, except where of two phases the lighter is
+// labelled liquid (classify_phase) and the other is aqueous; of two liquids, the one whose main component is not water
+// (or, when neither's is, the one of lower mass density) in position 1, the other in position 2.
+void place_phases(const EquationOfState& eos, const Phase* phases, int count, Equilibrium& e);
+// True when the main component of the phase is water.
+bool aqueous(const EquationOfState& eos, const Phase& ph);
 // t_guess <= 0 starts from 300 K.
 Equilibrium flash_ph(EquationOfState& eos, const double* z, double p, double h, double t_guess);
 Equilibrium flash_ps(EquationOfState& eos, const double* z, double p, double s, double t_guess);

@@ -18,12 +18,38 @@ double heat_capacity(const EquationOfState& eos, const Equilibrium& e) {
     return cp;
 }
 
+// Thrown by a solve on two fluid phases whose result splits into a third.
+struct ThirdPhase {};
+
+// One step of the multiphase solve: from the last three-phase result's phases
+// by the split alone, or the full PT flash (whose three-phase results are
+// kept in `last`).
+Equilibrium multiphase_step(EquationOfState& eos, const double* z, double t, double p, Equilibrium& last) {
+    if (last.phase_count() == kMaxFluidPhases) {
+        // Failures only mean that the full flash is needed.
+        try {
+            const Equilibrium e = split_phases(eos, z, t, p, last.phase, 2, last.phase[2].x.data());
+            if (e.phase_count() == kMaxFluidPhases) {
+                last = e;
+                return e;
+            }
+        } catch (const Error&) {
+        }
+    }
+    Equilibrium e = flash_tp(eos, z, t, p);
+    last = e;
+    return e;
+}
+
 // Temperature where property(flash_tp(T)) equals target; the property grows
 // with T, and slope(e) is its derivative at fixed phase compositions (the
-// heat capacity), less than the true one in a two-phase region.
+// heat capacity), less than the true one in a two-phase region. Without
+// `multiphase` each step is the two-phase flash from the last one's K-values,
+// and a result that splits further throws ThirdPhase; with it each step is
+// the full PT flash, up to three fluid phases.
 template <typename Property, typename Slope>
-Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, double target, double t_guess,
-                              Property property, Slope slope, const char* what) {
+Equilibrium solve_at_property(EquationOfState& eos, const double* z, double p, double target, double t_guess,
+                              Property property, Slope slope, const char* what, bool multiphase) {
     if (!std::isfinite(target)) throw Error(std::string("flash needs a finite ") + what);
     // A pure component changes phase at one temperature: between its saturated
     // liquid and vapour the property is met by the vapour fraction.
@@ -36,12 +62,19 @@ Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, d
     // Each flash starts from the K-values of the one before; the check for a
     // third phase runs once, on the result.
     FlashMemory memory;
+    Equilibrium last_three;
     auto residual = [&](double t, Equilibrium& e) {
-        e = flash_tp_from(eos, z, t, p, memory);
+        e = multiphase ? multiphase_step(eos, z, t, p, last_three) : flash_tp_from(eos, z, t, p, memory);
         return property(e) - target;
     };
     auto finish = [&](Equilibrium& e) -> Equilibrium& {
-        require_stable(eos, e);
+        if (!multiphase && splits_into_third(eos, e)) throw ThirdPhase{};
+        // The steps from the last three-phase split skip the stability test:
+        // the result takes it here, and is the full PT flash's where it fails.
+        if (multiphase) {
+            const Equilibrium tested = with_further_phases(eos, z, e);
+            if (tested.phase_count() != e.phase_count()) e = flash_tp(eos, z, e.t, p);
+        }
         return e;
     };
     Equilibrium ea, eb;
@@ -112,6 +145,18 @@ Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, d
     }
     throw Error(std::string("flash at given ") + what +
                 " did not converge at P = " + units::shown(Quantity::pressure, p));
+}
+
+// The two-phase solve first, so that a two-phase fluid pays nothing for a
+// third phase; again through the full PT flash where its result splits further.
+template <typename Property, typename Slope>
+Equilibrium flash_at_property(EquationOfState& eos, const double* z, double p, double target, double t_guess,
+                              Property property, Slope slope, const char* what) {
+    try {
+        return solve_at_property(eos, z, p, target, t_guess, property, slope, what, false);
+    } catch (const ThirdPhase&) {
+        return solve_at_property(eos, z, p, target, t_guess, property, slope, what, true);
+    }
 }
 
 }  // namespace

@@ -168,12 +168,8 @@ Equilibrium flash_tp_from(EquationOfState& eos, const double* z, double t, doubl
     Equilibrium e;
     e.t = t;
     e.p = p;
-    // The lighter phase takes the vapour position.
-    const bool swap = s.sl.v > s.sv.v;
-    Phase& vap = e.phase[swap ? 1 : 0];
-    Phase& liq = e.phase[swap ? 0 : 1];
-    vap = {true, s.beta, s.y, s.sv};
-    liq = {true, 1 - s.beta, s.x, s.sl};
+    const Phase phases[2] = {{true, s.beta, s.y, s.sv}, {true, 1 - s.beta, s.x, s.sl}};
+    place_phases(eos, phases, 2, e);
     return e;
 }
 
@@ -181,9 +177,7 @@ Equilibrium flash_tp_from(EquationOfState& eos, const double* z, double t, doubl
 
 Equilibrium flash_tp(EquationOfState& eos, const double* z, double t, double p) {
     FlashMemory memory;
-    Equilibrium e = flash_tp_from(eos, z, t, p, memory);
-    require_stable(eos, e);
-    return e;
+    return with_further_phases(eos, z, flash_tp_from(eos, z, t, p, memory));
 }
 
 double total_enthalpy(const EquationOfState& eos, const Equilibrium& e) {

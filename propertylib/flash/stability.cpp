@@ -8,7 +8,7 @@
 namespace thl::detail {
 
 // Michelsen's tangent-plane test from Wilson-based vapour- and liquid-like
-// trial phases, by successive substitution. Returns false when the feed is
+// trial phases (and a water-rich one), by successive substitution. Returns false when the feed is
 // stable; otherwise true with K-values from the most unstable trial.
 bool unstable(const EquationOfState& eos, const double* z, double p, const double* lnphi_z, double* k_out) {
     const int nc = eos.size();
@@ -20,9 +20,22 @@ bool unstable(const EquationOfState& eos, const double* z, double p, const doubl
     }
     double best_tm = -1e-8;
     bool found = false;
-    for (int trial = 0; trial < 2; ++trial) {
-        const double sign = trial == 0 ? 1 : -1;  // vapour-like, then liquid-like
-        for (int i = 0; i < nc; ++i) big_w[i] = z[i] > 0 ? z[i] * math::exp(sign * lnk[i]) : 0;
+    // A water-rich trial phase where the feed holds water: Wilson's K-values
+    // miss the aqueous liquid beside a hydrocarbon one.
+    int water = -1;
+    for (int i = 0; i < nc; ++i)
+        if (z[i] > 0 && eos.component(i).code == kWaterCode) water = i;
+    const int trials = water >= 0 ? 3 : 2;
+    for (int trial = 0; trial < trials; ++trial) {
+        const double sign = trial == 0 ? 1 : -1;  // vapour-like, then liquid-like and water-rich
+        if (trial < 2) {
+            for (int i = 0; i < nc; ++i) big_w[i] = z[i] > 0 ? z[i] * math::exp(sign * lnk[i]) : 0;
+        } else {
+            Vector pure{};
+            pure[water] = 1;
+            eos.evaluate(pure.data(), p, Root::stable, lnphi.data());
+            for (int i = 0; i < nc; ++i) big_w[i] = z[i] > 0 ? math::exp(std::min(d[i] - lnphi[i], 50.0)) : 0;
+        }
         double tm = 0;
         bool trivial = false;
         for (int it = 0; it < 400; ++it) {
@@ -57,11 +70,17 @@ bool unstable(const EquationOfState& eos, const double* z, double p, const doubl
     return found;
 }
 
-bool splits_further(const EquationOfState& eos, const double* x, const double* other, double p) {
+bool splits_further(const EquationOfState& eos, const double* x, const double* const* known, int count, double p,
+                    double* trial) {
     const int nc = eos.size();
     Vector d{}, lnphi{}, w{}, big_w{}, best{};
     eos.evaluate(x, p, Root::stable, lnphi.data());
     for (int i = 0; i < nc; ++i) d[i] = x[i] > 0 ? math::log(x[i]) + lnphi[i] : 0;
+    auto normalised = [&](const Vector& v) {
+        double sum = 0;
+        for (int i = 0; i < nc; ++i) sum += v[i];
+        for (int i = 0; i < nc; ++i) trial[i] = v[i] / sum;
+    };
     // Pure-component trial phases: their tangent-plane distance is
     // ln phi_j(pure) - d_j. The lowest starts successive substitution.
     double best_tm = std::numeric_limits<double>::infinity();
@@ -76,38 +95,55 @@ bool splits_further(const EquationOfState& eos, const double* x, const double* o
             for (int i = 0; i < nc; ++i) best[i] = x[i] > 0 ? math::exp(std::min(d[i] - lnphi[i], 50.0)) : 0;
         }
     }
-    if (best_tm < -1e-7) return true;
+    if (best_tm < -1e-7) {
+        normalised(best);
+        return true;
+    }
     big_w = best;
     for (int it = 0; it < 100; ++it) {
         double sum = 0;
         for (int i = 0; i < nc; ++i) sum += big_w[i];
         for (int i = 0; i < nc; ++i) w[i] = big_w[i] / sum;
         eos.evaluate(w.data(), p, Root::stable, lnphi.data());
-        double tm = 1, change = 0, distance = 0, distance_other = 0;
+        double tm = 1, change = 0, closest = std::numeric_limits<double>::infinity();
+        double distance[kMaxFluidPhases] = {};
         for (int i = 0; i < nc; ++i) {
             if (!(x[i] > 0)) continue;
             const double lw = math::log(big_w[i]);
             tm += big_w[i] * (lw + lnphi[i] - d[i] - 1);
             const double next = d[i] - lnphi[i];
             change += (next - lw) * (next - lw);
-            distance += math::pow(math::log(w[i] / x[i]), 2);
-            distance_other += math::pow(math::log(w[i] / other[i]), 2);
+            for (int k = 0; k < count; ++k) distance[k] += math::pow(math::log(w[i] / known[k][i]), 2);
             big_w[i] = math::exp(next);
         }
-        if (tm < -1e-7) return true;
-        // Back to either phase of the result, or stationary above the plane.
-        if (distance < 1e-6 || distance_other < 1e-6 || change < 1e-14) return false;
+        for (int k = 0; k < count; ++k) closest = std::min(closest, distance[k]);
+        if (tm < -1e-7) {
+            normalised(w);
+            return true;
+        }
+        // Back to a phase of the result, or stationary above the plane.
+        if (closest < 1e-6 || change < 1e-14) return false;
     }
     return false;
 }
 
-void require_stable(EquationOfState& eos, const Equilibrium& e) {
-    if (e.phase_count() < 2) return;
+bool splits_into_third(EquationOfState& eos, const Equilibrium& e) {
+    if (e.phase_count() != 2) return false;
     eos.set_temperature(e.t);
     // At equilibrium both phases have the same chemical potentials, hence the
     // same tangent plane: testing one tests both.
-    if (splits_further(eos, e.phase[1].x.data(), e.phase[0].x.data(), e.p))
-        throw Error("the mixture splits into more phases than the reference library handles (two) at " + at(e.t, e.p));
+    const double* known[kMaxFluidPhases];
+    int count = 0;
+    for (const Phase& ph : e.phase)
+        if (ph.present) known[count++] = ph.x.data();
+    Vector trial{};
+    return splits_further(eos, known[0], known, count, e.p, trial.data());
+}
+
+void require_stable(EquationOfState& eos, const Equilibrium& e) {
+    if (e.phase_count() == 3 || splits_into_third(eos, e))
+        throw Error("a third fluid phase appears at " + at(e.t, e.p) +
+                    ": this calculation handles two fluid phases; the PT flash (setOp) handles three");
 }
 
 }  // namespace thl::detail

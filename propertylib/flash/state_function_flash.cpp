@@ -456,9 +456,8 @@ Outcome two_phase_newton(const Problem& pr, bool pure, double* u, Vector& nv, Eq
             eos.set_temperature(out.t);
             sv = eos.evaluate(y.data(), out.p, root_v, nullptr);
             sl = eos.evaluate(x.data(), out.p, root_l, nullptr);
-            const bool swap = sl.v > sv.v;
-            out.phase[swap ? 1 : 0] = {true, nvt, y, sv};
-            out.phase[swap ? 0 : 1] = {true, nlt, x, sl};
+            const Phase phases[2] = {{true, nvt, y, sv}, {true, nlt, x, sl}};
+            place_phases(eos, phases, 2, out);
             return Outcome::converged;
         }
     }
@@ -675,11 +674,13 @@ Equilibrium solve_mixture(const Problem& pr, double* u, double& slope, double& b
     for (int round = 0; round < 4; ++round) {
         bool found = false;
         if (e.phase_count() == 2) {
-            // The phase in the vapour position sets the mole numbers.
+            // The lighter phase (vapour, or the hydrocarbon liquid beside
+            // water) sets the mole numbers.
+            const Phase& lighter = e.phase[e.phase[0].present ? 0 : 1];
             Vector nv{};
             for (int k = 0; k < pr.m; ++k) {
                 const int i = pr.present[k];
-                nv[i] = std::clamp(e.phase[0].fraction * e.phase[0].x[i], 1e-12 * pr.z[i], (1 - 1e-12) * pr.z[i]);
+                nv[i] = std::clamp(lighter.fraction * lighter.x[i], 1e-12 * pr.z[i], (1 - 1e-12) * pr.z[i]);
             }
             Equilibrium two;
             const Outcome outcome = two_phase_newton(pr, false, u, nv, two, slope);
@@ -687,9 +688,11 @@ Equilibrium solve_mixture(const Problem& pr, double* u, double& slope, double& b
                 found = true;
                 // The final PT flash starts from the split found.
                 memory.two_phase = true;
-                memory.beta = two.phase[0].fraction;
+                const Phase& light = two.phase[two.phase[0].present ? 0 : 1];
+                const Phase& heavy = two.phase[two.phase[0].present ? 1 : 2];
+                memory.beta = light.fraction;
                 for (int i = 0; i < pr.nc; ++i)
-                    memory.lnk[i] = pr.z[i] > 0 ? math::log(two.phase[0].x[i] / two.phase[1].x[i])
+                    memory.lnk[i] = pr.z[i] > 0 ? math::log(light.x[i] / heavy.x[i])
                                                 : wilson_ln_k(pr.eos.component(i), two.t, two.p);
             } else if (outcome == Outcome::single_phase) {
                 found = single_phase_newton(pr, u, u_min[pr.free_var[0]], u_max[pr.free_var[0]], slope);

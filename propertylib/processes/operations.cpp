@@ -159,7 +159,7 @@ int Divi(int s1, int s2, double wdiv) {
 
 int PSep(int s1, int s2, int phase) {
     require_distinct("PSep", s1, s2);
-    const Position pos = position(phase);
+    const int pos = fluid_phase_index(phase);
     ready(s1);
     const Stream& feed = flashed(s1);
     Stream& out = stream_at(s2);
@@ -181,8 +181,10 @@ int PSep(int s1, int s2, int phase) {
     Equilibrium e;
     e.t = feed.result.t;
     e.p = feed.result.p;
-    e.phase[pos] = drawn;
-    e.phase[pos].fraction = 1;
+    // A liquid alone sits in position 2, whichever liquid it was.
+    const int alone = pos == vapour ? vapour : liquid;
+    e.phase[alone] = drawn;
+    e.phase[alone].fraction = 1;
     store(ready_out, e);
     return 0;
 }

@@ -58,6 +58,8 @@ Flow flow_of(int s, const Pipe& pipe, double kmol_per_s) {
     Flow f;
     f.p = st.result.p;
     f.molar_mass = molar_mass(st, st.zn);
+    if (st.result.phase[second_liquid].present)
+        fail("PIPE: stream " + std::to_string(s) + " holds two liquid phases, which the pipe does not take");
     double gas_volume = 0, liquid_volume = 0;  // m3 per kmol of stream
     for (int k = 0; k < 2; ++k) {
         const Phase& ph = st.result.phase[k];

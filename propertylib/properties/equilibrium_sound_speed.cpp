@@ -37,9 +37,14 @@ constexpr int kMaxUnknowns = kMaxComponents + 2;
 double equilibrium_sound_speed(EquationOfState& eos, const Equilibrium& e) {
     const int nc = eos.size();
     const double t = e.t, p = e.p, rt = kGasConstant * t;
-    const int small = e.phase[0].fraction <= 0.5 ? 0 : 1;
-    const Phase& ps = e.phase[small];
-    const Phase& pl = e.phase[1 - small];
+    // The two phases present: the vapour and a liquid, or two liquids.
+    const Phase* two[2] = {};
+    int n = 0;
+    for (const Phase& ph : e.phase)
+        if (ph.present && n < 2) two[n++] = &ph;
+    const int small = two[0]->fraction <= 0.5 ? 0 : 1;
+    const Phase& ps = *two[small];
+    const Phase& pl = *two[1 - small];
     const double phi = ps.fraction;
     const double* w = ps.x.data();
     const double* u = pl.x.data();

@@ -137,22 +137,22 @@ std::string write_archive() {
         if (st.defined) out << "defined\n";
         const WrittenState& w = st.written;
         if (w.t != 0 || w.p != 0) out << "written " << exact(w.t) << ' ' << exact(w.p) << '\n';
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < kMaxFluidPhases; ++k) {
             const WrittenState::Draft& d = w.phase[k];
             bool any = d.fraction >= 0 || d.type >= 0 || d.valid;
             for (int i = 0; i < st.nc; ++i) any = any || d.x[static_cast<size_t>(i)] != 0;
             if (!any) continue;
-            out << "written phase " << k + 1 << ' ' << exact(d.fraction) << ' ' << d.type << ' ' << d.valid;
+            out << "written phase " << phase_number(k) << ' ' << exact(d.fraction) << ' ' << d.type << ' ' << d.valid;
             for (int i = 0; i < st.nc; ++i) out << ' ' << exact(d.x[static_cast<size_t>(i)]);
             out << '\n';
         }
         if (st.has_result) {
             out << "result " << exact(st.result.t) << ' ' << exact(st.result.p) << (st.result_written ? " written" : "")
                 << '\n';
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < kMaxFluidPhases; ++k) {
                 const Phase& ph = st.result.phase[k];
                 if (!ph.present) continue;
-                out << "phase " << k + 1 << ' ' << exact(ph.fraction) << ' '
+                out << "phase " << phase_number(k) << ' ' << exact(ph.fraction) << ' '
                     << (ph.state.largest_root ? "largest" : "smallest");
                 for (int i = 0; i < st.nc; ++i) out << ' ' << exact(ph.x[static_cast<size_t>(i)]);
                 out << '\n';
@@ -415,8 +415,9 @@ private:
         peek >> w >> w;
         if (w == "phase") {
             word();
-            const int k = integer("phase", 1, 2) - 1;
-            WrittenState::Draft& d = st.written.phase[k];
+            const int number = integer("phase", 1, 4);
+            if (number == 3) fault("phase 3 is the solid, which a written state does not hold");
+            WrittenState::Draft& d = st.written.phase[fluid_phase_index(number)];
             d.fraction = real("fraction", -1, 1);
             d.type = integer("phase type", -1, 2);
             d.valid = integer("valid", 0, 1) == 1;
@@ -442,9 +443,11 @@ private:
         while (in_.peek() == 'p') {
             next();
             if (word() != "phase") fault("expected a phase");
-            const int k = integer("phase", 1, 2) - 1;
+            const int number = integer("phase", 1, 4);
+            if (number == 3) fault("phase 3 is the solid, which its own line holds");
+            const int k = fluid_phase_index(number);
             Phase& ph = e.phase[k];
-            if (ph.present) fault("phase " + std::to_string(k + 1) + " appears twice");
+            if (ph.present) fault("phase " + std::to_string(number) + " appears twice");
             ph.present = true;
             ph.fraction = real("phase fraction", 0, 1);
             const std::string root = word();
@@ -479,15 +482,15 @@ private:
         const Equilibrium& e = st.result;
         const std::string of = " of stream " + std::to_string(s);
         double fractions = e.solid.present ? e.solid.fraction : 0;
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < kMaxFluidPhases; ++k) {
             const Phase& ph = e.phase[k];
             if (!ph.present) continue;
             fractions += ph.fraction;
             double sum = 0;
             for (int i = 0; i < st.nc; ++i) sum += ph.x[static_cast<size_t>(i)];
             if (!(std::fabs(sum - 1) <= kResultTolerance))
-                fault_at(line, "the mole fractions of phase " + std::to_string(k + 1) + of + " add up to " + str(sum) +
-                                   ", not 1");
+                fault_at(line, "the mole fractions of phase " + std::to_string(phase_number(k)) + of + " add up to " +
+                                   str(sum) + ", not 1");
         }
         if (!(std::fabs(fractions - 1) <= kResultTolerance))
             fault_at(line, "the phase fractions" + of + " add up to " + str(fractions) + ", not 1");

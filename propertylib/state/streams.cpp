@@ -84,7 +84,10 @@ Stream& with_envelope(int s) {
 const Phase& phase_of(const Stream& st, int s, Position pos) {
     const Phase& ph = st.result.phase[pos];
     if (!ph.present)
-        fail("stream " + std::to_string(s) + " has no " + (pos == vapour ? "vapour" : "liquid") +
+        fail("stream " + std::to_string(s) + " has no " +
+             (pos == vapour   ? "vapour"
+              : pos == liquid ? "liquid"
+                              : "second liquid") +
              " phase at T = " + units::shown(Quantity::temperature, st.result.t) +
              ", P = " + units::shown(Quantity::pressure, st.result.p));
     return ph;
@@ -133,6 +136,21 @@ double molar_mass(const Stream& st, const double* x) {
     double m = 0;
     for (int i = 0; i < st.nc; ++i) m += x[i] * st.eos.component(i).molar_mass;
     return m;
+}
+
+int fluid_phase_index(int phase) {
+    if (phase == 3)
+        fail(
+            "phase position 3 is the solid phase, which this export does not take: give 1 (vapour), 2 (liquid) or 4 "
+            "(second liquid)");
+    if (phase != 1 && phase != 2 && phase != 4)
+        fail("phase position " + std::to_string(phase) + " is not 1 (vapour), 2 (liquid) or 4 (second liquid)");
+    return phase == 4 ? 2 : phase - 1;
+}
+
+const char* phase_name(const Stream& st, int k) {
+    if (k == vapour) return "vapour";
+    return aqueous(st.eos, st.result.phase[k]) ? "aqueous" : "liquid";
 }
 
 Position position(int phase) {

@@ -14,7 +14,9 @@
 
 namespace thl::api {
 
-enum Position { vapour = 0, liquid = 1 };
+// Indexes of Equilibrium::phase. The property models (PropertyModels) are
+// chosen for the vapour and the liquid: the second liquid takes the liquid's.
+enum Position { vapour = 0, liquid = 1, second_liquid = 2 };
 
 // A state written phase by phase (putT, putP, putW, putPf, putPt), which
 // setValidPhase checks and setValidSop makes the stream's result.
@@ -25,7 +27,7 @@ struct WrittenState {
         double fraction = -1;  // -1: not written
         int type = -1;         // -1: the position's own kind; 0 absent, 1 vapour, 2 liquid
         bool valid = false;    // setValidPhase accepted it
-    } phase[2];
+    } phase[kMaxFluidPhases];  // by Equilibrium::phase's index: position 4 is the third
 };
 
 // The property models of a stream per state, indexed by Position (codes of
@@ -134,6 +136,14 @@ inline double molar_volume(const Phase& ph) { return ph.state.v * 1000; }  // m3
 // Position from the worksheet's phase number: 1 vapour, 2 liquid (3, the
 // solid, fails: the callers describe fluid phases).
 Position position(int phase);
+// The index in Equilibrium::phase of the fluid phase in position 1, 2 or 4
+// (the second liquid); 3, the solid, and others fail.
+int fluid_phase_index(int phase);
+// The position of the fluid phase at index k of Equilibrium::phase.
+inline int phase_number(int k) { return k == 2 ? 4 : k + 1; }
+// The worksheet's name of the phase at index k of a result: "vapour",
+// "liquid" or "aqueous" (a liquid whose main component is water).
+const char* phase_name(const Stream& st, int k);
 // K-value pair (i, j) from pos = 100 i + j, components counted from 1.
 std::pair<int, int> binary(const Stream& st, int s, int pos);
 // The k_ij of the stream's model's table for a pair of component codes.

@@ -11,9 +11,11 @@
 namespace thl::api {
 namespace {
 
-WrittenState::Draft& draft(Stream& st, int phase) { return st.written.phase[position(phase)]; }
+WrittenState::Draft& draft(Stream& st, int phase) { return st.written.phase[fluid_phase_index(phase)]; }
 
-std::string phase_name(int phase) { return phase == 1 ? "phase 1 (vapour)" : "phase 2 (liquid)"; }
+std::string draft_name(int phase) {
+    return phase == 1 ? "phase 1 (vapour)" : phase == 2 ? "phase 2 (liquid)" : "phase 4 (second liquid)";
+}
 
 double amount_sum(const Stream& st, const WrittenState::Draft& d) {
     double sum = 0;
@@ -60,9 +62,9 @@ int setValidPhase(int s, int phase) {
     Stream& st = ready(s);
     WrittenState::Draft& d = draft(st, phase);
     if (d.type == 0)
-        fail("stream " + std::to_string(s) + ": " + phase_name(phase) + " is marked absent (putPt type 0)");
+        fail("stream " + std::to_string(s) + ": " + draft_name(phase) + " is marked absent (putPt type 0)");
     if (!(amount_sum(st, d) > 0))
-        fail("stream " + std::to_string(s) + ": " + phase_name(phase) + " has no composition: put it with putW");
+        fail("stream " + std::to_string(s) + ": " + draft_name(phase) + " has no composition: put it with putW");
     d.valid = true;
     return 0;
 }
@@ -73,26 +75,34 @@ int setValidSop(int s) {
     const std::string name = "stream " + std::to_string(s);
     if (w.t == 0) fail(name + " has no temperature: put it with putT");
     if (w.p == 0) fail(name + " has no pressure: put it with putP");
-    const int valid = w.phase[0].valid + w.phase[1].valid;
+    int valid = 0;
+    bool fractions_put = true;
+    double fraction_sum = 0;
+    for (const WrittenState::Draft& d : w.phase)
+        if (d.valid) {
+            ++valid;
+            fractions_put = fractions_put && d.fraction >= 0;
+            fraction_sum += d.fraction;
+        }
     if (valid == 0) fail(name + " has no valid phase: mark one with setValidPhase");
-    if (valid == 2 && (w.phase[0].fraction < 0 || w.phase[1].fraction < 0))
-        fail(name + " has two valid phases: put both fractions with putPf");
-    const double fraction_sum = valid == 2 ? w.phase[0].fraction + w.phase[1].fraction : 1;
+    if (valid == 2 && !fractions_put) fail(name + " has two valid phases: put both fractions with putPf");
+    if (valid == 3 && !fractions_put) fail(name + " has three valid phases: put every fraction with putPf");
+    if (valid == 1) fraction_sum = 1;
     if (!(fraction_sum > 0)) fail(name + ": the phase fractions add up to 0");
 
     Equilibrium e;
     e.t = w.t;
     e.p = w.p;
     st.eos.set_temperature(w.t);
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kMaxFluidPhases; ++k) {
         const WrittenState::Draft& d = w.phase[k];
         if (!d.valid) continue;
         Phase& ph = e.phase[k];
         const double sum = amount_sum(st, d);
         for (int i = 0; i < st.nc; ++i) ph.x[static_cast<size_t>(i)] = d.x[static_cast<size_t>(i)] / sum;
-        ph.fraction = valid == 2 ? d.fraction / fraction_sum : 1;
+        ph.fraction = valid > 1 ? d.fraction / fraction_sum : 1;
         // The root of the written kind, or of the position's kind.
-        const int kind = d.type > 0 ? d.type : k + 1;
+        const int kind = d.type > 0 ? d.type : k == vapour ? 1 : 2;
         ph.state = st.eos.evaluate(ph.x.data(), w.p, kind == 1 ? Root::vapour : Root::liquid, nullptr);
         ph.present = true;
     }

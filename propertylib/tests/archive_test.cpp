@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace thl::tests {
 namespace {
 
-constexpr int kGas = 4, kPure = 5, kWritten = 6, kLabelled = 7;
+constexpr int kGas = 4, kPure = 5, kWritten = 6, kLabelled = 7, kThreePhase = 8;
 
 std::string temporary_file(const char* name) { return ::testing::TempDir() + name; }
 
@@ -75,14 +76,51 @@ TEST(WrittenState, AnIncompleteStateIsRefused) {
     }
 }
 
+// A written vapour, hydrocarbon liquid and water: position 4 takes the
+// second liquid, its fraction is needed, and an archive keeps the state.
+TEST(WrittenState, ASecondLiquidIsWrittenInPositionFour) {
+    constexpr int s = kWritten;
+    define(s, {{1, 9, 19}, {0.6, 0.2, 0.2}});
+    ASSERT_EQ(rstValidSop(s), 0);
+    ASSERT_EQ(putT(s, 300) + putP(s, 50e5), 0);
+    const double x[3][3] = {{0.99, 0.009, 0.001}, {0.2, 0.8, 0}, {1e-6, 0, 1 - 1e-6}};
+    const int positions[3] = {1, 2, 4};
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(putW(s, positions[k], i + 1, x[k][i]), 0) << ErrMsg();
+        ASSERT_EQ(setValidPhase(s, positions[k]), 0) << ErrMsg();
+    }
+    ASSERT_EQ(putPf(s, 1, 0.5) + putPf(s, 2, 0.3), 0);
+    setErrFlag(0);
+    EXPECT_EQ(setValidSop(s), -1);
+    EXPECT_NE(std::string(ErrMsg()).find("has three valid phases: put every fraction with putPf"), std::string::npos)
+        << ErrMsg();
+    ASSERT_EQ(putPf(s, 4, 0.2), 0);
+    ASSERT_EQ(setValidSop(s), 0) << ErrMsg();
+    EXPECT_STREQ(StrPts(s, 4), "aqueous");
+    EXPECT_DOUBLE_EQ(StrPf(s, 4), 0.2);
+    EXPECT_DOUBLE_EQ(getW(s, 4, 3), 1 - 1e-6);
+    const double h = StrH(s);
+    std::string path = temporary_file("written_three.thl");
+    ASSERT_EQ(AFSave(path.data()), 0) << ErrMsg();
+    ASSERT_EQ(initS(s), 0);
+    ASSERT_EQ(AFOpen(path.data()), 0) << ErrMsg();
+    EXPECT_EQ(StrH(s), h);
+    EXPECT_DOUBLE_EQ(getW(s, 4, 3), 1 - 1e-6);
+    setErrFlag(0);
+    EXPECT_EQ(putW(s, 5, 1, 1), -1);
+    EXPECT_NE(std::string(ErrMsg()).find("is not 1 (vapour), 2 (liquid) or 4 (second liquid)"), std::string::npos);
+    setErrFlag(0);
+}
+
 // Every result of a stream that a worksheet may ask for, as bits.
 std::vector<double> results(int s) {
     const std::function<double()> exports[] = {
-        [s] { return getT(s); },    [s] { return getP(s); },  [s] { return StrPf(s, 1); },
-        [s] { return StrH(s); },    [s] { return StrS(s); },  [s] { return StrV(s); },
-        [s] { return StrGD(s); },   [s] { return StrLD(s); }, [s] { return StrGCp(s); },
-        [s] { return StrLCv(s); },  [s] { return StrZv(s); }, [s] { return getW(s, 2, 1); },
-        [s] { return getZ(s, 1); }, [s] { return getWm(s); }, [s] { return getKji(s, 102); },
+        [s] { return getT(s); },     [s] { return getP(s); },       [s] { return StrPf(s, 1); },
+        [s] { return StrH(s); },     [s] { return StrS(s); },       [s] { return StrV(s); },
+        [s] { return StrGD(s); },    [s] { return StrLD(s); },      [s] { return StrGCp(s); },
+        [s] { return StrLCv(s); },   [s] { return StrZv(s); },      [s] { return getW(s, 2, 1); },
+        [s] { return getZ(s, 1); },  [s] { return getWm(s); },      [s] { return getKji(s, 102); },
+        [s] { return StrPf(s, 4); }, [s] { return getW(s, 4, 1); },
     };
     std::vector<double> out;
     for (const auto& e : exports) out.push_back(e());
@@ -108,6 +146,9 @@ void define_library() {
     ASSERT_GT(HPF(kPure, 10e5, h, 0), 0) << ErrMsg();
     ASSERT_EQ(StrPt(kPure, 1) + StrPt(kPure, 2), 3) << "two phases at saturation";
     write_liquid(kWritten);
+    // Gas, condensate and water: three fluid phases, the water in position 4.
+    define(kThreePhase, {{1, 3, 9, 19}, {0.7, 0.1, 0.1, 0.1}});
+    ASSERT_EQ(setOp(kThreePhase, 300, 50e5), 3) << ErrMsg();
     char label[] = "tab\there \"quoted\" \xe9";
     ASSERT_EQ(putN(kLabelled, label), 0);
     setErrFlag(0);
@@ -115,7 +156,7 @@ void define_library() {
 
 TEST(Archive, OpensToTheSameResultsBitForBit) {
     define_library();
-    const int streams[] = {kGas, kPure, kWritten};
+    const int streams[] = {kGas, kPure, kWritten, kThreePhase};
     std::vector<std::vector<double>> before;
     for (int s : streams) before.push_back(results(s));
     const std::string label = StrN(kLabelled);
@@ -126,7 +167,8 @@ TEST(Archive, OpensToTheSameResultsBitForBit) {
     char empty[] = "";
     putN(kLabelled, empty);
     ASSERT_EQ(AFOpen(path.data()), 0) << ErrMsg();
-    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(same_bits(results(streams[k]), before[k])) << "stream " << streams[k];
+    for (size_t k = 0; k < std::size(streams); ++k)
+        EXPECT_TRUE(same_bits(results(streams[k]), before[k])) << "stream " << streams[k];
     EXPECT_EQ(std::string(StrN(kLabelled)), label);
     EXPECT_EQ(isSDef(1), 0);
 
@@ -289,6 +331,9 @@ TEST(Archive, RefusesImpossibleStatesAndMalformedEntries) {
         {"mole fractions adding up to 1.8",
          archive("1 3", result("phase 1 0.5 largest 0.9 0.9\nphase 2 0.5 smallest 0.1 0.1\n")),
          "archive line 6: the mole fractions of phase 1 of stream 1 add up to 1.8, not 1"},
+        {"a fluid phase in the solid's position 3",
+         archive("1 3", result("phase 1 0.25 largest 0.8 0.2\nphase 3 0.75 smallest 0.4 0.6\n")),
+         "archive line 8: phase 3 is the solid, which its own line holds"},
         {"pure propane from a 50/50 stream", archive("1 3", result("phase 2 1 smallest 0 1\n")),
          "archive line 6: the phases of stream 1 hold 0 of component 1, its composition 0.5"},
         {"a balance off by 1e-8",

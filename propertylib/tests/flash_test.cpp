@@ -396,15 +396,27 @@ TEST(Flash, ComponentsOfZeroAmountChangeNothing) {
     }
 }
 
-TEST(Flash, MoreThanTwoPhasesAreRefused) {
+TEST(Flash, ThreeFluidPhasesTakePositionsOneTwoAndFour) {
+    setErrFlag(0);
     // Methane, water and n-decane split into vapour, a hydrocarbon liquid and water.
     define(14, {{1, 19, 11}, {0.3, 0.4, 0.3}});
-    EXPECT_EQ(setOp(14, 300, 50e5), -1);
-    EXPECT_TRUE(message_has("splits into more phases than")) << ErrMsg();
-    EXPECT_TRUE(std::isnan(EStrLD(14, 300, 50e5)));
-    // Two of them make two phases that are stable.
+    EXPECT_EQ(setOp(14, 300, 50e5), 3) << ErrMsg();
+    EXPECT_EQ(StrPt(14, 1) + StrPt(14, 2) + StrPt(14, 3) + StrPt(14, 4), 7);
+    EXPECT_STREQ(StrPts(14, 4), "aqueous");
+    EXPECT_GT(getW(14, 4, 2), 0.99);
+    EXPECT_GT(getW(14, 2, 3), 0.7);  // the decane-rich liquid
+    EXPECT_NEAR(StrPf(14, 1) + StrPf(14, 2) + StrPf(14, 4), 1, 1e-15);
+    EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
+    // Water and n-decane alone: two liquids, the hydrocarbon in position 2.
     define(14, {{19, 11}, {0.5, 0.5}});
     EXPECT_EQ(setOp(14, 300, 50e5), 2) << ErrMsg();
+    EXPECT_EQ(StrPt(14, 1), 0);
+    EXPECT_STREQ(StrPts(14, 2), "liquid");
+    EXPECT_STREQ(StrPts(14, 4), "aqueous");
+    // A position that is no fluid phase is refused by name.
+    EXPECT_TRUE(std::isnan(getW(14, 5, 1)));
+    EXPECT_TRUE(message_has("is not 1 (vapour), 2 (liquid) or 4 (second liquid)")) << ErrMsg();
+    setErrFlag(0);
 }
 
 }  // namespace

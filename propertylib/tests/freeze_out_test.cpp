@@ -42,7 +42,7 @@ double freezing_temperature(int s, double p, double top) {
 
 TEST(FreezeOut, APureSolidIsTheWholeResultBelowItsPublishedPoint) {
     setErrFlag(0);
-    EXPECT_EQ(getPNr(), 3);
+    EXPECT_EQ(getPNr(), 4);
     // Span and Wagner (1996): CO2 sublimes at 194.686 K at 1 atm; IAPWS
     // R10-06: ice melts at 273.152519 K at 101325 Pa.
     struct Case {
@@ -275,14 +275,13 @@ TEST(FreezeOut, TheOptionModeSkipsTheSolidCheck) {
     EXPECT_EQ(StrPt(kWater, 3), 3);
     EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
 
-    // A fluid of three phases fails without the check; with it, ice takes the water.
+    // Without the check a gas, condensate and water stay three fluid phases
+    // below the ice point; with it, ice takes the water.
     define(kThree, gas_condensate_water);
     ASSERT_EQ(setOM(kThree, 1), 0);
-    EXPECT_EQ(setOp(kThree, 250, 3e6), -1);
-    EXPECT_NE(std::string(ErrMsg()).find("splits into more phases than the reference library handles"),
-              std::string::npos)
-        << ErrMsg();
-    setErrFlag(0);
+    EXPECT_EQ(setOp(kThree, 250, 3e6), 3) << ErrMsg();
+    EXPECT_EQ(StrPt(kThree, 1) + StrPt(kThree, 2) + StrPt(kThree, 4), 7);
+    EXPECT_EQ(StrPt(kThree, 3), 0);
     ASSERT_EQ(setOM(kThree, 0), 0);
     EXPECT_EQ(setOp(kThree, 250, 3e6), 3) << ErrMsg();
     EXPECT_EQ(StrPt(kThree, 1) + StrPt(kThree, 2) + StrPt(kThree, 3), 6);

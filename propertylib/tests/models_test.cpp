@@ -310,6 +310,7 @@ TEST(PhaseLabels, SinglePhaseStatesHaveTheirKind) {
         define(1, c.mixture);
         ASSERT_EQ(setOp(1, c.t, c.p), 1) << ErrMsg();
         const bool gas = std::string(c.kind) == "vapour";
+        EXPECT_STREQ(StrPts(1, 4), "none");
         EXPECT_STREQ(StrPts(1, gas ? 1 : 2), c.kind);
         EXPECT_STREQ(StrPts(1, gas ? 2 : 1), "none");
         if (gas && c.p < 1e6) {
