@@ -331,6 +331,54 @@ TEST(Column, SolvedCasesKeepTheirInvariants) {
     }
 }
 
+// The worked example (examples/debutaniser.calvex) from reflux ratio 2 to
+// 200, and columns of other shapes: each converges from the solver's own
+// start within the default iteration limit. At reflux 8 and above the
+// duties' border lost the step's digits (reflux 20 stalled at a residual of
+// 2.5e-10, reflux 50 had a singular step); the duties now sit in the
+// Jacobian's blocks.
+TEST(Column, HighRefluxAndOtherShapesConverge) {
+    const Mixture feed = {{3, 5, 4, 7, 6}, {0.25, 0.15, 0.25, 0.15, 0.20}};
+    auto worked = [&](double reflux) {
+        return ColumnCase{"worked example",
+                          12,
+                          1,
+                          1,
+                          5.5 * bar,
+                          5.8 * bar,
+                          {{feed, 100, 330, 7 * bar, 6}},
+                          {{1, 2, -1}, {12, 2, -1}},
+                          {{1, 1, 0, reflux}, {5, 12, 3, 0.01}}};
+    };
+    std::vector<ColumnCase> cases;
+    for (double reflux : {2.0, 8.0, 15.0, 20.0, 50.0, 100.0, 200.0}) cases.push_back(worked(reflux));
+    cases.push_back({"two feeds, 60 stages, reflux ratio and distillate",
+                     60,
+                     1,
+                     1,
+                     16 * bar,
+                     16.6 * bar,
+                     {{light_ends, 60, 320, 17 * bar, 25}, {light_ends, 40, 360, 17 * bar, 35}},
+                     {{1, 2, -1}, {60, 2, -1}},
+                     {{1, 1, 0, 3}, {2, 1, 0, 31}}});
+    cases.push_back({"side draw, n-butane in the bottoms",
+                     20,
+                     1,
+                     1,
+                     6 * bar,
+                     6.3 * bar,
+                     {{light_ends, 100, 340, 8 * bar, 10}},
+                     {{1, 2, -1}, {20, 2, -1}, {14, 2, 5}},
+                     {{1, 1, 0, 4}, {5, 20, 4, 0.02}}});
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.specs[0].value));
+        setErrFlag(0);
+        const Solution s = run(c);
+        ASSERT_EQ(s.status, 0) << ErrMsg();
+        check_invariants(c, s);
+    }
+}
+
 // The README's worked example, with its result's distillate rate in place
 // of the n-butane fraction, against the bubble-point method of Wang and Henke
 // (tests/reference/column_bubble_point.py): a solver of its own on the same
@@ -538,6 +586,10 @@ TEST(Column, InconsistentInputIsRefused) {
          "DCOL: feedStage(1) = 21: no such stage (1 to 20)"},
         {"pressure not positive", with([](ColumnCase& c) { c.p_top = 0; }),
          "DCOL: stage1 (pressure)(1) = 0 Pa is out of range"},
+        // A pressure in bar (after setUMC) is refused, not solved at 16 Pa.
+        {"pressure in bar", with([](ColumnCase& c) { c.p_top = 16, c.p_bottom = 16.4; }),
+         "DCOL: stage1 (pressure)(1) = 16 Pa is out of range (1000 to 1e+09 Pa; DCOL takes K, Pa, kW and kmol/h "
+         "whatever the unit selection)"},
         {"component lists differ", with([](ColumnCase& c) {
              c.feeds.push_back({methane_propane, 10, 300, 17 * bar, 5});
          }),
