@@ -782,6 +782,20 @@ def reference_library_seeds():
     seed.call("mc_DCOL", MAT(8, 1), MAT(2, 4), MAT(1, 2), MAT(0, 0), MAT(1, 4), MAT(2, 4), NC())
     yield "hostile", seed.data()
 
+    # NaN and -inf for the integers of stored parameters, which their ranges
+    # refuse; texts outside ASCII into the library and out, its own too.
+    seed = Session(1, utf8=True)
+    seed.define(1, codes=[1, 3], z=[0.5, 0.5], label="\u00e9t\u00e9 \u2013 \u0416", flash=("setOp", 250, 40e5))
+    seed.steps(7)
+    seed.call("mc_putGij", S(1), POS(1, 2), H(NAN))
+    seed.call("mc_putGji", S(1), POS(1, 2), H(-INF))
+    seed.call("mc_putKji", S(1), POS(1, 2), H(NAN))
+    seed.call("mc_getGij", S(1), POS(1, 2))
+    seed.call("mc_StrN", S(1))
+    seed.call("mc_CompSD", V("code", 17), V("T", 250))
+    seed.call("mc_ErrMsg", L(""))
+    yield "stored_parameters_and_texts", seed.data()
+
     # Fewer components in the call than in the stream: the library still
     # writes one row per component of its own.
     seed = Session(1)

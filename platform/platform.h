@@ -41,7 +41,7 @@ void DeleteFileIfExists(const std::wstring& path);
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
 // The whole content of a file, as it is. Throws when it cannot be read or is
-// larger than `maxBytes`.
+// larger than `maxBytes`, which is checked before anything is read.
 std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes = std::size_t(1) << 30);
 
 // Expands %NAME% references; a reference to an unset variable stays as written.
@@ -61,5 +61,13 @@ std::wstring ModulePathOf(const void* address);
 enum class CodePage { System, Thread };
 std::string EncodeAnsi(std::wstring_view text, CodePage page);
 std::wstring DecodeAnsi(std::string_view text, CodePage page);
+
+// A library that keeps its texts in UTF-8 converts them at its boundary.
+// Characters the code page lacks take their nearest ASCII form ("é" as "e",
+// "–" as "-", "ß" as "ss"), or "?" when none is near; invalid UTF-8 reads as
+// U+FFFD. Plain ASCII passes unchanged.
+std::string Utf8ToAnsi(std::string_view text, CodePage page);
+std::string AnsiToUtf8(std::string_view text, CodePage page);
+bool IsUtf8(std::string_view text);
 
 }  // namespace platform

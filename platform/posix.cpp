@@ -205,6 +205,11 @@ std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes) {
     struct stat info {};
     if (fstat(file.get(), &info) != 0) throw FileError("cannot inspect", path, errno);
     if (S_ISDIR(info.st_mode)) throw FileError("cannot read", path, EISDIR);
+    const auto tooLarge = [&] {
+        return std::runtime_error("cannot read " + Narrow(path) + ": it is larger than the limit of " +
+                                  std::to_string(maxBytes) + " bytes");
+    };
+    if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw tooLarge();
     std::string bytes;
     char buffer[65536];
     while (true) {
@@ -214,9 +219,7 @@ std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes) {
             throw FileError("cannot read", path, errno);
         }
         if (n == 0) return bytes;
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
-            throw std::runtime_error("cannot read " + Narrow(path) + ": it is larger than " + std::to_string(maxBytes) +
-                                     " bytes");
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) throw tooLarge();  // it grew
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }

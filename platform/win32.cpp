@@ -174,6 +174,15 @@ std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes) {
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) throw FileError("cannot open", path, GetLastError());
+    const auto tooLarge = [&] {
+        return std::runtime_error("cannot read " + Host::ToUtf8(path) + ": it is larger than the limit of " +
+                                  std::to_string(maxBytes) + " bytes");
+    };
+    // Before reading: a 32-bit process would run out of address space first.
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 &&
+        static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+        throw tooLarge();
     std::string bytes;
     char buffer[65536];
     while (true) {
@@ -181,9 +190,7 @@ std::string ReadFileContents(const std::wstring& path, std::size_t maxBytes) {
         if (!ReadFile(file.get(), buffer, sizeof buffer, &done, nullptr))
             throw FileError("cannot read", path, GetLastError());
         if (done == 0) return bytes;
-        if (bytes.size() + done > maxBytes)
-            throw std::runtime_error("cannot read " + Host::ToUtf8(path) + ": it is larger than " +
-                                     std::to_string(maxBytes) + " bytes");
+        if (bytes.size() + done > maxBytes) throw tooLarge();  // it grew
         bytes.append(buffer, done);
     }
 }

@@ -3,6 +3,7 @@
 // shortest form that reads back to the same double, so that an opened
 // archive gives the same results, bit for bit.
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,13 @@ namespace {
 constexpr const char* kHeader = "thl archive";
 constexpr int kVersion = 1;
 constexpr const char* kEnd = "end of archive";
+// Every archive the library can write fits: 100 streams of 50 components with
+// all their k_ij and binary entries take about 22 MB.
+constexpr std::size_t kMaxArchiveBytes = std::size_t(64) << 20;
+// A result's phase fractions and each phase's mole fractions add up to 1, and
+// the phases hold the stream's composition, to this absolute tolerance: flash
+// results meet them to 1e-13.
+constexpr double kResultTolerance = 1e-9;
 
 std::string exact(double v) {
     char text[32];
@@ -177,6 +185,7 @@ public:
                 fault("this is not an archive of the reference library (its first line is not \"thl archive N\")");
             if (version != kVersion)
                 fault("archive version " + std::to_string(version) + " is unknown (this library reads version 1)");
+            end_of_line();
         }
         while (next()) {
             if (line_.rfind("user unit ", 0) == 0) {
@@ -185,7 +194,7 @@ public:
                 u.quantity = integer("unit quantity", 1, kQuantityCount);
                 u.scale = real("scale", -HUGE_VAL, HUGE_VAL);
                 u.offset = real("offset", -HUGE_VAL, HUGE_VAL);
-                u.name = text_value("unit name");
+                u.name = utf8_text_value("unit name");
                 if (u.scale == 0 || !std::isfinite(u.scale) || !std::isfinite(u.offset))
                     fault("a unit needs a finite, non-zero scale and a finite offset");
                 units_.user.push_back(u);
@@ -236,8 +245,9 @@ private:
         return false;
     }
 
-    [[noreturn]] void fault(const std::string& what) const {
-        fail("archive line " + std::to_string(number_) + ": " + what);
+    [[noreturn]] void fault(const std::string& what) const { fault_at(number_, what); }
+    [[noreturn]] static void fault_at(int line, const std::string& what) {
+        fail("archive line " + std::to_string(line) + ": " + what);
     }
 
     std::string word() {
@@ -253,6 +263,7 @@ private:
         if (end == w.c_str() || *end != '\0') fault(std::string(what) + " \"" + w + "\" is not a number");
         if (!(v >= lo && v <= hi))
             fault(std::string(what) + " " + w + " is out of range (" + str(lo) + " to " + str(hi) + ")");
+        if (!std::isfinite(v)) fault(std::string(what) + " " + w + " is not a finite number");
         return v;
     }
 
@@ -303,6 +314,12 @@ private:
         return out;
     }
 
+    std::string utf8_text_value(const std::string& what) {
+        std::string text = text_value(what);
+        if (!platform::IsUtf8(text)) fault(what + " is not UTF-8 text");
+        return text;
+    }
+
     void read_stream(Stream& st, int s) {
         bool has_components = false, has_amounts = false;
         while (true) {
@@ -313,19 +330,17 @@ private:
                 break;
             }
             if (key == "label") {
-                st.label = text_value("the label");
+                st.label = utf8_text_value("the label");
             } else if (key == "flow") {
                 st.flow = real("flow", 0, HUGE_VAL);
-                if (!std::isfinite(st.flow)) fault("flow is not finite");
             } else if (key == "components") {
-                std::string w;
-                while (words_ >> w) {
+                while (more()) {
                     if (st.nc == kMaxComponents) fault("more than 50 components");
-                    const long code = std::strtol(w.c_str(), nullptr, 10);
-                    if (!find_component(static_cast<int>(code))) fault("component code " + w + " is unknown");
+                    const int code = integer("component code", INT_MIN, INT_MAX);
+                    if (!find_component(code)) fault("component code " + std::to_string(code) + " is unknown");
                     for (int i = 0; i < st.nc; ++i)
-                        if (st.code[i] == code) fault("component code " + w + " appears twice");
-                    st.code[st.nc++] = static_cast<int>(code);
+                        if (st.code[i] == code) fault("component code " + std::to_string(code) + " appears twice");
+                    st.code[st.nc++] = code;
                 }
                 load_table_kij(st);
                 has_components = true;
@@ -415,6 +430,7 @@ private:
 
     void read_result(Stream& st, int s) {
         if (!st.defined) fault("a result needs a defined stream");
+        const int line = number_;
         Equilibrium& e = st.result;
         e.t = real("temperature", kMinTemperature, kMaxTemperature);
         e.p = real("pressure", kMinPressure, kMaxPressure);
@@ -451,7 +467,40 @@ private:
             end_of_line();
         }
         if (e.phase_count_with_solid() == 0) fault("the result of stream " + std::to_string(s) + " has no phase");
+        check_result(st, s, line);
         st.has_result = true;
+    }
+
+    // A result as a flash leaves it: the fractions add up to 1, each phase's
+    // mole fractions too, and unless it is a written state (evaluated as
+    // given) the phases hold the stream's composition.
+    static void check_result(const Stream& st, int s, int line) {
+        const Equilibrium& e = st.result;
+        const std::string of = " of stream " + std::to_string(s);
+        double fractions = e.solid.present ? e.solid.fraction : 0;
+        for (int k = 0; k < 2; ++k) {
+            const Phase& ph = e.phase[k];
+            if (!ph.present) continue;
+            fractions += ph.fraction;
+            double sum = 0;
+            for (int i = 0; i < st.nc; ++i) sum += ph.x[static_cast<size_t>(i)];
+            if (!(std::fabs(sum - 1) <= kResultTolerance))
+                fault_at(line, "the mole fractions of phase " + std::to_string(k + 1) + of + " add up to " + str(sum) +
+                                   ", not 1");
+        }
+        if (!(std::fabs(fractions - 1) <= kResultTolerance))
+            fault_at(line, "the phase fractions" + of + " add up to " + str(fractions) + ", not 1");
+        if (st.result_written) return;
+        double total = 0;
+        for (int i = 0; i < st.nc; ++i) total += st.z[i];
+        for (int i = 0; i < st.nc && total > 0; ++i) {
+            double held = e.solid.present && e.solid.component == i ? e.solid.fraction : 0;
+            for (const Phase& ph : e.phase)
+                if (ph.present) held += ph.fraction * ph.x[static_cast<size_t>(i)];
+            if (!(std::fabs(held - st.z[i] / total) <= kResultTolerance))
+                fault_at(line, "the phases" + of + " hold " + str(held) + " of component " + std::to_string(i + 1) +
+                                   ", its composition " + str(st.z[i] / total));
+        }
     }
 
     void check_definition(const Stream& st, int s) const {
@@ -473,8 +522,13 @@ private:
 
 int AFSave(char* filename) {
     const std::wstring path = path_of(filename);
+    const std::string text = write_archive();
+    // What AFOpen would refuse is not written.
+    if (text.size() > kMaxArchiveBytes)
+        fail("AFSave: the archive would take " + std::to_string(text.size()) + " bytes, more than the limit of " +
+             std::to_string(kMaxArchiveBytes) + " bytes");
     try {
-        platform::ReplaceFileContents(path, write_archive());
+        platform::ReplaceFileContents(path, text);
     } catch (const std::exception& e) {
         fail(std::string("AFSave: ") + e.what());
     }
@@ -485,7 +539,7 @@ int AFOpen(char* filename) {
     const std::wstring path = path_of(filename);
     std::string text;
     try {
-        text = platform::ReadFileContents(path);
+        text = platform::ReadFileContents(path, kMaxArchiveBytes);
     } catch (const std::exception& e) {
         fail(std::string("AFOpen: ") + e.what());
     }

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/platform.h"
 #include "propertylib/api.h"
 #include "propertylib/constants.h"
 #include "propertylib/ranges.h"
@@ -159,6 +160,7 @@ enum class Rule {
     vector_out,            // output: kMaxComponents doubles, the first nc written
     rows_out,              // output: nc row pointers to nc doubles each
     points_out,            // output: min(maxpt, kMaxLinePoints) doubles, maxpt being the last parameter
+    file_name,             // a text passed on in the ANSI code page, as given
 };
 using enum Rule;
 
@@ -308,8 +310,8 @@ THL_PARAMETERS(putT, {"stream"}, {"t", temperature});
 THL_PARAMETERS(putP, {"stream"}, {"p", pressure});
 THL_PARAMETERS(putW, {"stream"}, {"phase"}, {"compnr"}, {"w", amount});
 THL_PARAMETERS(putPf, {"stream"}, {"phase"}, {"fraction", fraction});
-THL_PARAMETERS(AFSave, {"filename"});
-THL_PARAMETERS(AFOpen, {"filename"});
+THL_PARAMETERS(AFSave, {"filename", file_name});
+THL_PARAMETERS(AFOpen, {"filename", file_name});
 // The column's buffers are in the reference units; DCOL itself checks them
 // and fills the temperatures with NaN on a failure.
 THL_PARAMETERS(DCOL, {"control0"}, {"nstages"}, {"control2"}, {"stage0"}, {"stage1"}, {"stage2"}, {"stage3"},
@@ -567,27 +569,44 @@ CallSite call_site(const char* name, A... args) {
 
 // Arguments of a quantity come in its selected unit; the functions work in
 // the reference units. An estimate of 0 or less keeps its meaning (the
-// default) in every unit.
+// default) in every unit. Texts come in the ANSI code page of the calling
+// thread, as the bridge passes them, and the functions keep UTF-8 (archives
+// are UTF-8 in every build); `text` holds the converted copy for the call.
 template <typename T>
-T to_reference(const Parameter& par, T v) {
+T to_reference(const Parameter& par, T v, std::string& text) {
     if constexpr (std::is_same_v<T, double>) {
         if (par.quantity == Quantity::none) return v;
         if ((par.rule == temperature_estimate || par.rule == pressure_estimate) && v <= 0) return v;
         return units::to_reference(par.quantity, v);
+    } else if constexpr (std::is_same_v<T, char*>) {
+        if (!v || par.rule == file_name) return v;  // a null pointer is refused by check()
+        text = platform::AnsiToUtf8(v, platform::CodePage::Thread);
+        return text.data();
     } else {
         return v;
     }
 }
 
 template <Id id, typename... A>
-std::tuple<A...> in_reference_units(A... args) {
+std::tuple<A...> in_reference_units(std::array<std::string, sizeof...(A)>& texts, A... args) {
     constexpr auto& pars = parameters<id>;
     if constexpr (pars.size() == 0) {
         return {args...};
     } else {
-        return [&]<size_t... I>(std::index_sequence<I...>) { return std::tuple<A...>{to_reference(pars[I], args)...}; }
+        return [&]<size_t... I>(std::index_sequence<I...>) {
+            return std::tuple<A...>{to_reference(pars[I], args, texts[I])...};
+        }
         (std::index_sequence_for<A...>{});
     }
+}
+
+// A text result in the caller's ANSI code page, characters it lacks in their
+// nearest ASCII form; it stays valid until the export's next call.
+template <Id id>
+char* in_ansi_code_page(const char* utf8) {
+    static std::string shown;
+    shown = platform::Utf8ToAnsi(utf8 ? utf8 : "", platform::CodePage::Thread);
+    return shown.data();
 }
 
 // After a success: the written outputs of a quantity into its selected unit.
@@ -613,7 +632,8 @@ R call(const char* name, A... args) noexcept {
         static_assert(std::is_same_v<decltype(function), R (*const)(A...)>, "signature differs from the contract");
         CallSite c = call_site(name, args...);
         try {
-            const std::tuple<A...> in = in_reference_units<id>(args...);
+            std::array<std::string, sizeof...(A)> texts;
+            const std::tuple<A...> in = in_reference_units<id>(texts, args...);
             std::apply(
                 [&c](auto... v) {
                     for_each_parameter<id>([&c](const Parameter& par, auto x) { check(c, par, x); }, v...);
@@ -632,6 +652,7 @@ R call(const char* name, A... args) noexcept {
                 for_each_parameter<id>([&c](const Parameter& par, auto v) { outputs_in_selected_units(c, par, v); },
                                        args...);
                 if constexpr (std::is_same_v<R, double>) result = units::from_reference(result_quantity<id>, result);
+                if constexpr (std::is_same_v<R, char*>) result = in_ansi_code_page<id>(result);
                 return result;
             }
         } catch (const std::exception& e) {

@@ -262,6 +262,140 @@ TEST(Archive, ABadFileChangesNothingAndNamesTheLine) {
     }
 }
 
+// Hand-written archives of one 50/50 methane-propane stream and its result,
+// each broken in one way that a saved archive never is: an impossible state,
+// a number with junk after it, a text that is not UTF-8. The library stays as
+// it was; the sound ones open.
+TEST(Archive, RefusesImpossibleStatesAndMalformedEntries) {
+    define_library();
+    const std::vector<double> before = results(kGas);
+    const auto archive = [](const std::string& components, const std::string& result, const std::string& head = "") {
+        return "thl archive 1\nstream 1\n" + head + "components " + components + "\namounts 0.5 0.5\ndefined\n" +
+               result + "end\nend of archive\n";
+    };
+    const auto result = [](const std::string& phases, const char* tag = "") {
+        return std::string("result 250 5000000") + tag + "\n" + phases;
+    };
+    const std::string two_phases = result("phase 1 0.25 largest 0.8 0.2\nphase 2 0.75 smallest 0.4 0.6\n");
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string message;
+    };
+    const Case refused[] = {
+        {"fractions of 0.9 and 0.9",
+         archive("1 3", result("phase 1 0.9 largest 0.8 0.2\nphase 2 0.9 smallest 0.4 0.6\n")),
+         "archive line 6: the phase fractions of stream 1 add up to 1.8, not 1"},
+        {"mole fractions adding up to 1.8",
+         archive("1 3", result("phase 1 0.5 largest 0.9 0.9\nphase 2 0.5 smallest 0.1 0.1\n")),
+         "archive line 6: the mole fractions of phase 1 of stream 1 add up to 1.8, not 1"},
+        {"pure propane from a 50/50 stream", archive("1 3", result("phase 2 1 smallest 0 1\n")),
+         "archive line 6: the phases of stream 1 hold 0 of component 1, its composition 0.5"},
+        {"a balance off by 1e-8",
+         archive("1 3", result("phase 1 0.25 largest 0.80000004 0.19999996\nphase 2 0.75 smallest 0.4 0.6\n")),
+         "archive line 6: the phases of stream 1 hold 0.5 of component 1"},
+        {"a code with a letter", archive("1 3x", two_phases),
+         "archive line 3: component code \"3x\" is not a whole number"},
+        {"a code with a percent sign", archive("1 3%", two_phases),
+         "archive line 3: component code \"3%\" is not a whole"},
+        {"a code with a letter outside ASCII", archive("1 3\xc3\xbc", two_phases),
+         "archive line 3: component code \"3"},
+        {"a version with junk", "thl archive 1x\n", "archive line 1: unexpected \"x\" at the end of the line"},
+        {"an infinite amount", archive("1 3", "").replace(archive("1 3", "").find("0.5 0.5"), 7, "inf 0.5"),
+         "archive line 4: amount inf is not a finite number"},
+        {"a label in Latin-1", archive("1 3", two_phases, "label \"caf\xe9\"\n"),
+         "archive line 3: the label is not UTF-8 text"},
+        {"a label escaped out of UTF-8", archive("1 3", two_phases, "label \"caf\\xe9\"\n"),
+         "archive line 3: the label is not UTF-8 text"},
+    };
+    std::string path = temporary_file("hand-written.thl");
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        write_all(path, c.content);
+        setErrFlag(0);
+        EXPECT_EQ(AFOpen(path.data()), -1);
+        EXPECT_NE(std::string(ErrMsg()).find(c.message), std::string::npos) << ErrMsg();
+        EXPECT_TRUE(same_bits(results(kGas), before));
+    }
+    // A written state is evaluated as given: its phase need not hold the feed.
+    write_all(path, archive("1 3", result("phase 2 1 smallest 0 1\n", " written")));
+    EXPECT_EQ(AFOpen(path.data()), 0) << ErrMsg();
+    EXPECT_EQ(getW(1, 2, 1), 0);
+    write_all(path, archive("1 3", two_phases));
+    ASSERT_EQ(AFOpen(path.data()), 0) << ErrMsg();
+    EXPECT_EQ(StrPf(1, 1), 0.25);
+    EXPECT_EQ(getW(1, 2, 2), 0.6);
+}
+
+// The size limit is checked before anything is read: a 32-bit process would
+// run out of memory reading the file first.
+TEST(Archive, AFileAboveTheSizeLimitIsRefusedUnread) {
+    define_library();
+    const std::vector<double> before = results(kGas);
+    std::string path = temporary_file("large.thl");
+    for (const long long size : {(64LL << 20) + 1, 1200000000LL}) {
+        SCOPED_TRACE(size);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << "thl archive 1\n";
+            out.seekp(size - 1);  // sparse: nothing is written between
+            out.put('\n');
+        }
+        setErrFlag(0);
+        EXPECT_EQ(AFOpen(path.data()), -1);
+        EXPECT_NE(std::string(ErrMsg()).find("is larger than the limit of 67108864 bytes"), std::string::npos)
+            << ErrMsg();
+        EXPECT_TRUE(same_bits(results(kGas), before));
+    }
+    std::remove(path.c_str());
+    // Nor is an archive above the limit written.
+    std::string label((64 << 20) + 1, 'a');
+    ASSERT_EQ(putN(kLabelled, label.data()), 0);
+    path = temporary_file("too-large.thl");
+    EXPECT_EQ(AFSave(path.data()), -1);
+    EXPECT_NE(std::string(ErrMsg()).find("bytes, more than the limit of 67108864 bytes"), std::string::npos)
+        << std::string(ErrMsg()).substr(0, 200);
+    EXPECT_FALSE(std::ifstream(path).good());
+    char empty[] = "";
+    putN(kLabelled, empty);
+}
+
+// Labels cross the exports in the calling thread's ANSI code page and are
+// UTF-8 in the archive: a label put in the page's bytes is written as UTF-8,
+// and a UTF-8 label read from an archive comes back in the page, characters
+// it lacks in their nearest ASCII form. CALVEX_EXPECT_CODEPAGE names the page.
+TEST(Archive, LabelsAreUtf8InTheFileAndInTheCodePageAtTheExports) {
+    const std::string page = expected_code_page();
+    struct Expected {
+        const char* page;
+        std::string put;        // "café" or "метан" in the page's bytes
+        std::string written;    // ... in the archive
+        std::string from_utf8;  // "été ж" read from an archive, as StrN returns it
+    };
+    const Expected table[] = {
+        {"UTF-8", "caf\xc3\xa9", "caf\xc3\xa9", "\xc3\xa9t\xc3\xa9 \xd0\xb6"},
+        {"1252", "caf\xe9", "caf\xc3\xa9", "\xe9t\xe9 ?"},
+        {"1251", "\xec\xe5\xf2\xe0\xed", "\xd0\xbc\xd0\xb5\xd1\x82\xd0\xb0\xd0\xbd", "ete \xe6"},
+    };
+    const Expected* expected = nullptr;
+    for (const Expected& e : table)
+        if (page == e.page) expected = &e;
+    if (!expected) GTEST_SKIP() << "CALVEX_EXPECT_CODEPAGE names no known page";
+
+    for (int s = 1; s <= 100; ++s) initS(s);
+    std::string label = expected->put;
+    ASSERT_EQ(putN(kLabelled, label.data()), 0);
+    EXPECT_EQ(std::string(StrN(kLabelled)), expected->put);
+    std::string path = temporary_file("labels.thl");
+    ASSERT_EQ(AFSave(path.data()), 0) << ErrMsg();
+    EXPECT_NE(read_all(path).find("label \"" + expected->written + "\"\n"), std::string::npos) << read_all(path);
+
+    write_all(path, "thl archive 1\nstream 3\nlabel \"\xc3\xa9t\xc3\xa9 \xd0\xb6\"\nend\nend of archive\n");
+    ASSERT_EQ(AFOpen(path.data()), 0) << ErrMsg();
+    EXPECT_EQ(std::string(StrN(3)), expected->from_utf8);
+    EXPECT_EQ(std::string(StrN(kLabelled)), "");
+}
+
 TEST(Archive, ASaveThatCannotWriteSaysWhy) {
     define_library();
     std::string into_missing_folder = temporary_file("no such folder/library.thl");

@@ -316,5 +316,39 @@ TEST(Exports, ResettingTheFlagClearsTheMessage) {
     }
 }
 
+// The library's texts reach the caller in its ANSI code page, those it writes
+// itself and those it was given alike; a character the page lacks comes in
+// its nearest ASCII form. CALVEX_EXPECT_CODEPAGE names the page.
+TEST(Exports, MessagesInTheCodePage) {
+    const std::string page = expected_code_page();
+    struct Expected {
+        const char* page;
+        std::string jaeger;     // "Jäger" of the solid CO2 equation's name
+        std::string unit_name;  // a name in the page's bytes: "ж" or "é"
+    };
+    const Expected table[] = {
+        {"UTF-8", "J\xc3\xa4ger", "\xd0\xb6"},
+        {"1252", "J\xe4ger", "\xe9"},
+        {"1251", "Jager", "\xe6"},
+    };
+    const Expected* expected = nullptr;
+    for (const Expected& e : table)
+        if (page == e.page) expected = &e;
+    if (!expected) GTEST_SKIP() << "CALVEX_EXPECT_CODEPAGE names no known page";
+
+    setErrFlag(0);
+    EXPECT_TRUE(std::isnan(CompSD(17, 250)));
+    EXPECT_NE(message().find("of solid carbon dioxide (" + expected->jaeger + " and Span 2012), 100 to"),
+              std::string::npos)
+        << message();
+    std::string name = expected->unit_name;
+    ASSERT_GT(UMAU(2, 0, name.data(), 1), 0) << message();
+    EXPECT_EQ(UMAU(3, 0, name.data(), 1), -1);
+    EXPECT_EQ(message(), "UMAU: temperature already has a unit \"" + name + "\"");
+    EXPECT_EQ(std::string(getUMS(1, getUMN(1) - 1)), name);
+    UMRAU(1);
+    setErrFlag(0);
+}
+
 }  // namespace
 }  // namespace thl::tests

@@ -168,7 +168,7 @@ TEST(Solids, FailuresNameTheExportAndWhatIsWrong) {
         setErrFlag(0);
         EXPECT_TRUE(std::isnan(c.call())) << c.message;
         EXPECT_EQ(getErrFlag(), 1) << c.message;
-        EXPECT_EQ(std::string(ErrMsg()).rfind(c.message, 0), 0u) << ErrMsg();
+        EXPECT_EQ(std::string(ErrMsg()).rfind(as_returned(c.message), 0), 0u) << ErrMsg();
     }
     setErrFlag(0);
 }

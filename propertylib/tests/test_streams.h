@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "propertylib/exports.h"
 
 namespace thl::tests {
@@ -61,6 +63,19 @@ inline void expect_failure_saying(double value, const std::string& text, const s
     EXPECT_TRUE(std::isnan(value)) << what;
     EXPECT_EQ(getErrFlag(), 1) << what;
     EXPECT_NE(std::string(ErrMsg()).find(text), std::string::npos) << what << ": " << ErrMsg();
+}
+
+// A text as the exports return it: in the calling thread's ANSI code page.
+inline std::string as_returned(const std::string& utf8) {
+    return platform::Utf8ToAnsi(utf8, platform::CodePage::Thread);
+}
+
+// The ANSI code page the test runs in, as its environment names it
+// (CALVEX_EXPECT_CODEPAGE: "UTF-8" natively, "1252" or "1251" under Wine);
+// empty when it names none.
+inline std::string expected_code_page() {
+    const char* page = std::getenv("CALVEX_EXPECT_CODEPAGE");
+    return page ? page : "";
 }
 
 }  // namespace thl::tests

@@ -152,8 +152,12 @@ TEST_F(ScalarWrappers, ConversionEdgeCases) {
     const struct {
         Host::TNumber stream;
         int expected;
-    } streams[] = {{Host::TDouble(2.9), 2},   {Host::TDouble(-0.5), 0}, {Host::TComplex(3, 4), 3},
-                   {Host::TDouble(-2.9), -2}, {Host::TDouble(NAN), 0},  {Host::TDouble(1e12), 2147483647}};
+    } streams[] = {{Host::TDouble(2.9), 2},
+                   {Host::TDouble(-0.5), 0},
+                   {Host::TComplex(3, 4), 3},
+                   {Host::TDouble(-2.9), -2},
+                   {Host::TDouble(NAN), -2147483647 - 1},
+                   {Host::TDouble(1e12), 2147483647}};
     for (const auto& s : streams) {
         Call(L"mc_setOp", {s.stream, Host::TComplex(300, 7), Host::TDouble(1e5)});
         EXPECT_EQ(lib_->LastCall().args[0].i, s.expected);

@@ -52,6 +52,43 @@ TEST(AnsiText, CharactersTheCodePageLacksBecomeItsDefault) {
     }
 }
 
+// A library's UTF-8 texts in the ANSI code page: what the page holds as its
+// bytes, the rest in its nearest ASCII form. CALVEX_EXPECT_CODEPAGE names the
+// page: UTF-8 natively, 1252 under Wine.
+TEST(AnsiText, Utf8TextsInTheCodePageOrTheirNearestAscii) {
+    const char* page = std::getenv("CALVEX_EXPECT_CODEPAGE");
+    if (page == nullptr) GTEST_SKIP() << "needs a known ANSI code page";
+    // "Łódź – 25 °C, Ж ß 一"
+    const std::string text =
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA \xE2\x80\x93 25 \xC2\xB0"
+        "C, \xD0\x96 \xC3\x9F \xE4\xB8\x80";
+    const auto thread = platform::CodePage::Thread;
+    if (std::string(page) == "1252") {
+        const std::string ansi =
+            "L\xF3"
+            "dz \x96 25 \xB0"
+            "C, ? \xDF ?";
+        EXPECT_EQ(platform::Utf8ToAnsi(text, thread), ansi);
+        EXPECT_EQ(platform::AnsiToUtf8(ansi, thread),
+                  "L\xC3\xB3"
+                  "dz \xE2\x80\x93 25 \xC2\xB0"
+                  "C, ? \xC3\x9F ?");
+    } else if (std::string(page) == "UTF-8") {
+        EXPECT_EQ(platform::Utf8ToAnsi(text, thread), text);
+        EXPECT_EQ(platform::AnsiToUtf8(text, thread), text);
+    }
+    EXPECT_EQ(platform::Utf8ToAnsi("plain \"ASCII\"", thread), "plain \"ASCII\"");
+}
+
+TEST(Utf8, TellsValidTextFromInvalid) {
+    for (const char* valid : {"", "abc", "\xC3\xA9t\xC3\xA9", "\xE2\x80\x93", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"})
+        EXPECT_TRUE(platform::IsUtf8(valid)) << valid;
+    // Latin-1, a lone continuation, an overlong '/', a surrogate, a cut sequence.
+    for (const char* invalid : {"caf\xE9", "\x80", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x80"})
+        EXPECT_FALSE(platform::IsUtf8(invalid)) << invalid;
+}
+
 TEST(Files, AppendPutsThePrefixOnlyOnANewOrEmptyFile) {
     fs::path path = ScratchFile("append.txt");
     platform::AppendToFile(path.wstring(), "one\n", "BOM");

@@ -24,7 +24,8 @@ TEST(TruncateToInt32, TruncatesTowardZeroAndSaturates) {
         {1e300, 2147483647},
         {inf, 2147483647},
         {-inf, -2147483647 - 1},
-        {std::nan(""), 0},
+        {std::nan(""), -2147483647 - 1},
+        {-std::nan(""), -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(CalvexProperties::TruncateToInt32(c.value), c.expected) << c.value;
 }
