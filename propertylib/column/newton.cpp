@@ -167,6 +167,8 @@ Result newton(const Column& col, Profile& prof, bool relative_steps, bool give_u
 
 }  // namespace
 
+namespace {
+
 // Newton's method from the profile as given. Where it fails and stages
 // below the condenser and above the bottom have efficiencies above 0.3:
 // Newton's method from the estimate again with relative steps (unless the
@@ -185,7 +187,7 @@ Result newton(const Column& col, Profile& prof, bool relative_steps, bool give_u
 // precision (unscaled, a trace's step is lost in the rounding of the large
 // flows, and the residuals stall near 1e-10). The first attempt keeps the
 // absolute steps, on which the other columns' paths were made.
-Result solve(const Column& col, Profile& prof) {
+Result solve_from_estimate(const Column& col, Profile& prof) {
     constexpr double kFirstLimit = 0.3, kIncrement = 0.3, kSmallestIncrement = 0.05;
     const int top = col.condenser == Condenser::none ? 0 : 1;
     double highest = 0;
@@ -244,6 +246,128 @@ Result solve(const Column& col, Profile& prof) {
     }
     prof = trial;
     return total;
+}
+
+// The specification other than k, as the message of an unmet one names it.
+std::string other_specification(const Column& col, size_t k) {
+    for (size_t o = 0; o < col.specifications.size(); ++o) {
+        if (o == k) continue;
+        const Specification& s = col.specifications[o];
+        const std::string value = api::str(s.value);
+        switch (s.type) {
+            case SpecificationType::reflux_ratio:
+                return " at reflux ratio " + value;
+            case SpecificationType::boilup_ratio:
+                return " at boil-up ratio " + value;
+            case SpecificationType::distillate:
+                return " and " + value + " kmol/h of top product";
+            case SpecificationType::bottoms:
+                return " and " + value + " kmol/h of bottoms";
+            case SpecificationType::temperature:
+                return " and stage " + std::to_string(s.stage + 1) + " at " + value + " K";
+            default:
+                break;
+        }
+    }
+    return "";
+}
+
+// A product's specified mole fraction or recovery, where Newton's method
+// fails from the estimate: the column is solved with the specification
+// replaced by its product's rate at the estimate, and the specified value
+// then approached from the value found there, geometrically (in 1 -
+// recovery for a recovery above the start), each step from the last
+// solution and halved where it fails. Reaching it solves the column; where
+// the steps give out, the value is beyond what the solver finds with these
+// stages and the other specification, and the message says so with the
+// closest value reached.
+Result approach_product_specification(const Column& col, Profile& prof, const Error& failure) {
+    size_t k = 0;
+    while (k < col.specifications.size() && col.specifications[k].type != SpecificationType::mole_fraction &&
+           col.specifications[k].type != SpecificationType::recovery)
+        ++k;
+    // A limit the caller set is the caller's to raise.
+    if (k == col.specifications.size() || col.iteration_limit != kDefaultIterationLimit) throw failure;
+    const Specification target = col.specifications[k];
+    const bool at_top = target.stage == 0;
+    const SpecificationType rate = at_top ? SpecificationType::distillate : SpecificationType::bottoms;
+    // The other specification must leave the product's rate free, and be no product specification itself.
+    for (size_t o = 0; o < col.specifications.size(); ++o) {
+        const SpecificationType type = col.specifications[o].type;
+        const bool product_specification =
+            type == SpecificationType::mole_fraction || type == SpecificationType::recovery;
+        if (o != k && (type == rate || product_specification)) throw failure;
+    }
+    const size_t nc = static_cast<size_t>(col.nc), product = at_top ? 0 : static_cast<size_t>(col.stages - 1);
+    auto product_rate = [&](const Profile& p) {
+        const std::vector<double>& f = at_top ? p.v : p.l;
+        double total = 0;
+        for (size_t i = 0; i < nc; ++i) total += f[product * nc + i];
+        return total;
+    };
+    auto achieved = [&](const Profile& p) {
+        const std::vector<double>& f = at_top ? p.v : p.l;
+        const double flow = f[product * nc + static_cast<size_t>(target.component)];
+        return target.type == SpecificationType::mole_fraction
+                   ? flow / product_rate(p)
+                   : flow / col.component_feed[static_cast<size_t>(target.component)];
+    };
+    Column stepped = col;
+    stepped.specifications[k] = {rate, target.stage, 0, product_rate(prof)};
+    Profile solved = prof;
+    Result result;
+    try {
+        result = solve_from_estimate(stepped, solved);
+    } catch (const Error&) {
+        throw failure;
+    }
+    const double start = achieved(solved);
+    // Geometric steps in the fraction, or in what a recovery leaves behind.
+    const bool complement = target.type == SpecificationType::recovery && target.value > start;
+    auto value_at = [&](double s) {
+        const double from = complement ? 1 - start : start, to = complement ? 1 - target.value : target.value;
+        const double v = from * std::pow(to / from, s);
+        return complement ? 1 - v : v;
+    };
+    stepped.specifications[k] = target;
+    double reached = 0, step = 1;
+    constexpr double kSmallestStep = 1.0 / 64;
+    while (reached < 1) {
+        const double next = std::min(1.0, reached + step);
+        stepped.specifications[k].value = next < 1 ? value_at(next) : target.value;
+        Profile from = solved;
+        try {
+            result = solve_from_estimate(stepped, from);
+            solved = from;
+            reached = next;
+        } catch (const Error&) {
+            step /= 2;
+            if (step < kSmallestStep) {
+                const Component& component = col.eos->component(target.component);
+                const std::string what = target.type == SpecificationType::mole_fraction ? "" : " recovery";
+                throw Error("DCOL: " + std::string(component.name) + what + " " + api::str(target.value) + " in the " +
+                            (at_top ? "top product" : "bottoms") + " (specification " + std::to_string(k + 1) +
+                            ") cannot be met with " + std::to_string(col.stages) + " stages" +
+                            other_specification(col, k) + ", as far as the solver can tell: it reaches " +
+                            api::str(achieved(solved)) + " at best, from " + api::str(start) + "; " +
+                            std::string(failure.what()).substr(6));
+            }
+        }
+    }
+    prof = solved;
+    return result;
+}
+
+}  // namespace
+
+Result solve(const Column& col, Profile& prof) {
+    const Profile estimate = prof;
+    try {
+        return solve_from_estimate(col, prof);
+    } catch (const Error& failure) {
+        prof = estimate;
+        return approach_product_specification(col, prof, failure);
+    }
 }
 
 }  // namespace thl::column

@@ -361,6 +361,25 @@ TEST(Column, HighRefluxAndOtherShapesConverge) {
                      {{light_ends, 60, 320, 17 * bar, 25}, {light_ends, 40, 360, 17 * bar, 35}},
                      {{1, 2, -1}, {60, 2, -1}},
                      {{1, 1, 0, 3}, {2, 1, 0, 31}}});
+    // Purity and recovery specifications, with two feeds or a side draw.
+    cases.push_back({"two feeds, 60 stages, propane purity at the top",
+                     60,
+                     1,
+                     1,
+                     16 * bar,
+                     16.6 * bar,
+                     {{light_ends, 60, 320, 17 * bar, 25}, {light_ends, 40, 360, 17 * bar, 35}},
+                     {{1, 2, -1}, {60, 2, -1}},
+                     {{1, 1, 0, 6}, {5, 1, 2, 0.92}}});
+    cases.push_back({"side draw, recovery of isopentane in the bottoms",
+                     20,
+                     1,
+                     1,
+                     6 * bar,
+                     6.3 * bar,
+                     {{light_ends, 100, 340, 8 * bar, 10}},
+                     {{1, 2, -1}, {20, 2, -1}, {5, 2, 5}},
+                     {{1, 1, 0, 4}, {6, 20, 5, 0.99}}});
     cases.push_back({"side draw, n-butane in the bottoms",
                      20,
                      1,
@@ -550,9 +569,25 @@ TEST(Column, FailureFillsTheTemperaturesWithNaN) {
     // Newton step is no longer finite after a few iterations.
     const ColumnCase small{"small",       2, 0, 1, 1 * bar, 1 * bar, {{methane_propane, 10, 300, 1 * bar, 1}}, {},
                            {{3, 0, 0, 5}}};
+    const Mixture worked_feed = {{3, 5, 4, 7, 6}, {0.25, 0.15, 0.25, 0.15, 0.20}};
+    const ColumnCase sharp_bottoms{"worked example",
+                                   12,
+                                   1,
+                                   1,
+                                   5.5 * bar,
+                                   5.8 * bar,
+                                   {{worked_feed, 100, 330, 7 * bar, 6}},
+                                   {{1, 2, -1}, {12, 2, -1}},
+                                   {{1, 1, 0, 2.5}, {5, 12, 3, 1e-4}}};
     const Case cases[] = {
         {"iteration limit", depropaniser, 3, "DCOL: no convergence after 3 iterations, residual "},
-        {"impossible purity", impossible, 0, "DCOL: no convergence after 100 iterations, residual "},
+        {"impossible purity", impossible, 0,
+         "DCOL: propane 0.9999 in the top product (specification 2) cannot be met with 20 stages at reflux ratio 0.3, "
+         "as far as the solver can tell: it reaches "},
+        // The worked example needs more stages or reflux for 0.01 % n-butane in the bottoms.
+        {"n-butane beyond the stages", sharp_bottoms, 0,
+         "DCOL: n-butane 0.0001 in the bottoms (specification 2) cannot be met with 12 stages at reflux ratio 2.5, as "
+         "far as the solver can tell: it reaches "},
         {"small column", small, 0, "DCOL: no convergence after "},
     };
     for (const Case& c : cases) {
