@@ -6,6 +6,7 @@
 #include "cli/chart.h"
 #include "cli/matrix_functions.h"
 #include "cli/printer.h"
+#include "cli/values.h"
 #include "host/text.h"
 
 namespace cli {
@@ -26,11 +27,6 @@ std::wstring Unquoted(const Host::TDouble& text) {
     if (quoted.size() >= 2 && quoted.front() == L'"' && quoted.back() == L'"')
         return quoted.substr(1, quoted.size() - 2);
     return quoted;
-}
-
-std::wstring KindName(const TNumber& value) {
-    if (TextOf(value) != nullptr) return L"a text";
-    return value.obj->Kind() == Host::EntryKind::Matrix ? L"a matrix" : L"a number";
 }
 
 // The file named by argument 1; throws unless it is a non-empty text.
@@ -131,7 +127,7 @@ TNumber Plot(const std::vector<TNumber>& args, const std::vector<std::wstring>& 
     return args[0];
 }
 
-void AppendCsvField(std::string& out, const TNumber& value) {
+void AppendCsvField(std::string& out, const TNumber& value, int digits) {
     if (const Host::TDouble* text = TextOf(value)) {
         out += '"';
         for (char c : Host::ToUtf8(Unquoted(*text))) {
@@ -141,14 +137,25 @@ void AppendCsvField(std::string& out, const TNumber& value) {
         out += '"';
         return;
     }
-    out += FormatValue(value);
+    out += FormatValue(value, digits);
 }
 
-TNumber Csv(const std::vector<TNumber>& args, const FileWriter& write) {
-    if (args.size() != 2) throw MathException(L"csv: needs FILE and a matrix");
+// csv(FILE, M) or csv(FILE, M, DIGITS): DIGITS significant digits, 0 for
+// all of them, in place of the session's choice.
+TNumber Csv(const std::vector<TNumber>& args, const FileWriter& write, int digits) {
+    if (args.size() != 2 && args.size() != 3)
+        throw MathException(L"csv: needs FILE and a matrix, and may take a number of digits");
     const std::wstring file = FileArgument(L"csv", args[0]);
     if (TextOf(args[1]) != nullptr) throw MathException(L"csv: M must be a matrix or a number, not a text");
-    WriteFile(write, L"csv", file, CsvText(args[1].ToMatrix()));
+    if (args.size() == 3) {
+        double chosen = -1;
+        if (!RealValue(args[2], chosen) || chosen != std::floor(chosen) || chosen < 0 || chosen > kMostDigits)
+            throw MathException(
+                L"csv: DIGITS must be a whole number from 0 (all digits) to " + std::to_wstring(kMostDigits) +
+                L", not " + (RealValue(args[2], chosen) ? Host::FromUtf8(FormatValue(args[2])) : KindName(args[2])));
+        digits = static_cast<int>(chosen);
+    }
+    WriteFile(write, L"csv", file, CsvText(args[1].ToMatrix(), digits));
     return args[0];
 }
 
@@ -158,16 +165,16 @@ bool IsBuiltinFunction(std::wstring_view name) { return name == L"plot" || name 
 
 TNumber CallBuiltinFunction(std::wstring_view name, const std::vector<TNumber>& args,
                             const std::vector<std::wstring>& argumentTexts, const FileWriter& write,
-                            std::vector<std::string>& plots) {
+                            std::vector<std::string>& plots, int digits) {
     std::vector<std::wstring> texts = argumentTexts;
     for (std::size_t k = texts.size(); k < args.size(); ++k) texts.push_back(L"argument " + std::to_wstring(k + 1));
     if (name == L"plot") return Plot(args, texts, write, plots);
-    if (name == L"csv") return Csv(args, write);
+    if (name == L"csv") return Csv(args, write, digits);
     if (IsMatrixFunction(name)) return CallMatrixFunction(name, args, texts);
     throw MathException(L"no function " + std::wstring(name));
 }
 
-std::string CsvText(const Host::TMatrix& matrix) {
+std::string CsvText(const Host::TMatrix& matrix, int digits) {
     const auto& unit = matrix.unit;
     const std::size_t rows = unit.GetLength(0), cols = unit.GetLength(1);
     std::string out;
@@ -178,7 +185,7 @@ std::string CsvText(const Host::TMatrix& matrix) {
             if (element.obj->Kind() == Host::EntryKind::Matrix)
                 throw MathException(L"csv: the element at row " + std::to_wstring(row + 1) + L", column " +
                                     std::to_wstring(col + 1) + L" is a matrix");
-            AppendCsvField(out, element);
+            AppendCsvField(out, element, digits);
         }
         out += "\r\n";
     }

@@ -1,7 +1,9 @@
 #include "cli/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,10 @@
 #include "cli/diagnosis.h"
 #include "cli/expression.h"
 #include "cli/files.h"
+#include "cli/function_units.h"
 #include "cli/printer.h"
 #include "cli/report.h"
+#include "cli/values.h"
 #include "host/text.h"
 #include "platform/api.h"
 #include "platform/platform.h"
@@ -33,24 +37,32 @@ constexpr const char* kHelp = R"help(Usage: calvex COMMAND [ARGUMENTS]
 Commands:
   functions [--json]  list the registered worksheet functions, with their
                       descriptions, or as a JSON array of objects
-  eval LINE...        run the arguments as worksheet lines, in order, in one
+  eval [--digits N] LINE...
+                      run the arguments as worksheet lines, in order, in one
                       session: calvex eval 'T := 220' 'T * 2' prints 440
-  run FILE [--html OUT]
+  run FILE [--html OUT] [--digits N]
                       run a worksheet, one line at a time; FILE "-" is
                       standard input. --html OUT also writes a report: one
                       self-contained HTML page with each line, its value
-                      (matrices as tables, errors highlighted) and its plots
+                      (matrices as tables, errors and warnings marked) and
+                      its plots; OUT must not be FILE itself
   info                show the bridge module, its log file, what it loaded and
                       why functions were or were not registered
-  (no command)        on a terminal: an interactive prompt, lines as in `run`
+  (no command)        on a terminal: an interactive prompt, lines as in `run`,
+                      with line editing and a history in ~/.calvex_history
+                      where the build has them (not the Windows builds)
 
 Options:
   --help              show this help and exit
   --version           show the version and exit
+  --digits N          print numbers (in the console, the report and csv()'s
+                      files) rounded to N significant digits, 1 to 17; by
+                      default every digit, so that a number reads back exact
 
 Worksheet lines:
   blank lines and lines starting with # are skipped
   NAME := EXPR        assigns the value to the variable NAME; prints nothing
+  NAME                in `run` and at the prompt prints NAME = VALUE
   EXPR                prints the value on a line of its own
   EXPR;               a line ending with ";" is quiet: evaluated, not printed
                       (its errors are still reported)
@@ -58,14 +70,37 @@ Worksheet lines:
 Expressions:
   numbers             2  -2.9  1e5  0.25
   imaginary numbers   4i, so that 3+4i is a complex number
-  arithmetic          + - * / and unary minus over complex numbers; * and /
-                      bind tighter than + and -; parentheses group
+  arithmetic          + - * / ^ and unary minus over complex numbers; ^
+                      binds tightest and from the right (2^3^2 is 2^9), and
+                      above a minus before it (-2^2 is -4); * and / bind
+                      tighter than + and -; parentheses group
+  constants           pi, e (a variable of that name hides them)
   texts               "abc", with \" for a quote and \\ for a backslash
   matrices            [1, 2; 3, 4]: rows separated by ";"; [] is empty
   variables           letters, digits and _, not starting with a digit
   function calls      mc_setOp(1, 300, 101325)
 
 calvex's own functions:
+  sqrt(x), exp(x), ln(x), log10(x), abs(x)
+                      of real or complex numbers, in IEEE arithmetic for real
+                      ones: sqrt(-1) and ln(-1) are nan, ln(0) is -inf
+  min(x, ...), max(x, ...)
+                      of real numbers and the elements of matrices; a nan
+                      among them is the result
+  round(x, digits)    x rounded to digits decimal places (negative: to tens,
+                      hundreds...), halves away from zero
+  table(NAME, FROM, TO, COUNT, ROW)
+                      a matrix of COUNT rows: ROW, a number or a one-row
+                      matrix, with NAME set to each of COUNT evenly spaced
+                      values from FROM to TO (at most 100000 rows in all
+                      for the tables of a line):
+                      table(T, 230, 330, 11, [T, mc_CompVP(3, T)])
+  stack(A, B, ...)    the rows of B under those of A; augment(A, B, ...) the
+                      columns of B right of A; a number or a text is 1 x 1,
+                      so stack(["T", "P"], M) puts a header on M
+  zeros(r, c)         an r x c matrix of zeros
+  comp(NAME)          the code of the component that mc_CompN names NAME,
+                      letter case aside: comp("propane")
   plot(FILE, [TITLE, [X LABEL, [Y LABEL]]], M...)
                       writes an SVG line chart to FILE and gives FILE. Each
                       matrix M is one line: column 1 is x, column 2 is y,
@@ -84,11 +119,14 @@ calvex's own functions:
                       "P / MPa"). At most 20 lines.
                       plot("envelope.svg", "Phase envelope", "T / K",
                            "P / Pa", mc_PELine(S, 1), mc_PELine(S, 2))
-  csv(FILE, M)        writes the matrix M to FILE as CSV (RFC 4180: ",",
-                      CRLF, "." as the decimal separator, every digit; texts
-                      quoted) and gives FILE
+  csv(FILE, M [, DIGITS])
+                      writes the matrix M to FILE as CSV (RFC 4180: ",",
+                      CRLF, "." as the decimal separator, every digit or
+                      --digits N, or DIGITS significant digits, 0 for all;
+                      texts quoted) and gives FILE
   Both replace an existing FILE whole (a new file, then renamed over it) and
-  write UTF-8; on a failure they write nothing.
+  write UTF-8; on a failure they write nothing. Neither writes over the
+  worksheet that `run` is running.
   rows(M), cols(M)    the number of rows and of columns of the matrix M
   row(M, i)           row i of M, as a one-row matrix
   col(M, j)           column j of M, as a one-column matrix: plot("T.svg",
@@ -99,9 +137,17 @@ calvex's own functions:
   do; one that M does not have, or that is not a whole number, is an error.
 
 Values print as RE, RE+IMi or RE-IMi, each number the shortest text that reads
-back as the same double (nan, inf, -inf); matrices as [a, b; c, d]; texts with
-their quotes. A failure prints "error: MESSAGE" in place of the value; in `run`
-it goes to standard error as "FILE:LINE: error: MESSAGE" and the run goes on.
+back as the same double (nan, inf, -inf); matrices as [a, b; c, d], on a
+terminal one row a line with their columns aligned when they fit; texts with
+their quotes, a quote in them as \". A failure prints "error: MESSAGE" in
+place of the value; in `run` it goes to standard error as
+"FILE:LINE: error: MESSAGE" and the run goes on. A line whose value is nan
+because a call of the property library failed (its error flag is up) also
+prints "FILE:LINE: warning: " and the library's message (mc_ErrMsg) on
+standard error, and the run goes on; `eval` prints "warning: MESSAGE".
+
+`functions` shows the units of the reference library's functions: its
+reference units, which mc_setUMC converts for a stream.
 
 Limits:
   A line holds at most 268435456 bytes (256 MiB), its line end not counted. A
@@ -112,8 +158,9 @@ Limits:
   there is fails with "out of memory"; what it held is released and the run
   goes on. CALVEX_MAX_LINE_BYTES=N in the environment lowers N (for tests).
 
-Exit status: 0 on success, 1 when any line or evaluation failed, 2 for wrong
-usage (FILE a directory, too).
+Exit status: 0 on success, 1 when any line or evaluation failed or warned, or
+FILE cannot be opened (the system says why), 2 for wrong usage (an unknown
+option, FILE a directory, OUT the worksheet itself, too).
 )help";
 
 #if CALVEX_WINDOWS
@@ -129,14 +176,144 @@ int UsageError(Console& console, const std::string& message) {
 
 std::string MessageOf(const Host::MathException& failure) { return ToUtf8(failure.Message()); }
 
-FunctionCall CallsInto(Bridge& bridge) {
-    return [&bridge](const Host::Term& value, const std::vector<Host::TNumber>& args, Host::TNumber& result) {
+// Each call reaching the bridge counts in `calls`.
+FunctionCall CallsInto(Bridge& bridge, std::size_t& calls) {
+    return [&bridge, &calls](const Host::Term& value, const std::vector<Host::TNumber>& args, Host::TNumber& result) {
+        ++calls;
         return bridge.NumericEvaluation(value, args, result);
     };
 }
 
+// nan, a complex number with a nan part, or a matrix of numbers that are
+// all nan: what a failed export of the property library gives.
+bool IsFailedValue(const Host::TNumber& value) {
+    switch (value.obj->Kind()) {
+        case Host::EntryKind::Double: {
+            const auto& number = static_cast<const Host::TDouble&>(*value.obj);
+            return !number.isText && std::isnan(number.D);
+        }
+        case Host::EntryKind::Complex: {
+            const auto& complex = static_cast<const Host::TComplex&>(*value.obj);
+            return std::isnan(complex.Re.ToDouble()) || std::isnan(complex.Im.ToDouble());
+        }
+        case Host::EntryKind::Matrix:
+            break;
+    }
+    const auto& unit = static_cast<const Host::TMatrix&>(*value.obj).unit;
+    const std::size_t count = unit.GetLength(0) * unit.GetLength(1);
+    if (count == 0 || !unit.HoldsNumbers()) return false;
+    const double* parts = unit.Interleaved();
+    for (std::size_t k = 0; k < 2 * count; k += 2)
+        if (!std::isnan(parts[k])) return false;
+    return true;
+}
+
+// The property library's message while its error flag is up; empty when it
+// is down, or the library has neither mc_getErrFlag nor mc_ErrMsg.
+std::string LibraryFailure(Bridge& bridge) {
+    const std::vector<Host::TNumber> placeholder{Host::TNumber(Host::TDouble(std::wstring(L"\"\"")))};
+    try {
+        Host::TNumber flag, message;
+        double up = 0;
+        if (!bridge.NumericEvaluation(Host::Term{L"mc_getErrFlag", 1}, placeholder, flag) || !RealValue(flag, up) ||
+            up == 0)
+            return {};
+        std::string text;
+        if (bridge.NumericEvaluation(Host::Term{L"mc_ErrMsg", 1}, placeholder, message) && IsText(message)) {
+            const std::wstring& quoted = static_cast<const Host::TDouble&>(*message.obj).Text;
+            text = ToUtf8(quoted.size() >= 2 ? std::wstring_view(quoted).substr(1, quoted.size() - 2) : quoted);
+        }
+        return text.empty() ? "the property library's error flag is up, with no message" : text;
+    } catch (const Host::MathException&) {  // ignored: a library that cannot say why has nothing to add
+        return {};
+    }
+}
+
+// What `run` and `eval` are told on their command lines.
+struct Options {
+    int digits = kAllDigits;
+    std::string html;  // the report's file, or empty for none
+};
+
+// A session over the bridge that finds the lines whose value is a failure
+// of the property library.
+class BridgeSession {
+public:
+    BridgeSession(Bridge& bridge, int digits, FileWriter write = ReplaceFile)
+        : bridge_(bridge), session_(CallsInto(bridge, calls_), std::move(write)) {
+        session_.SetDigits(digits);
+    }
+
+    // Runs one line. `warning` gets the library's message when the line's
+    // value is a failure and the library's error flag is up; only a line that
+    // called the library can have failed there.
+    LineOutcome RunLine(std::string_view line, std::string& warning) {
+        warning.clear();
+        const std::size_t before = calls_;
+        LineOutcome done = session_.RunLine(line);
+        if (done.kind != LineOutcome::Kind::Skipped && calls_ != before && IsFailedValue(done.value))
+            warning = LibraryFailure(bridge_);
+        return done;
+    }
+    std::vector<std::string> TakePlots() { return session_.TakePlots(); }
+
+private:
+    Bridge& bridge_;
+    std::size_t calls_ = 0;
+    Session session_;
+};
+
 void NoteWhenEmpty(Bridge& bridge, Console& console) {
     if (bridge.TermInfos().empty()) console.err << "calvex: no function is registered; 'calvex info' says why\n";
+}
+
+// " | units: t K, p Pa; result K": the reference units of a function, if
+// it has any.
+std::string UnitsNote(const Host::TermInfo& info) {
+    const FunctionUnits units = ReferenceUnitsOf(info.Name);
+    if (units.arguments.empty() && units.result.empty()) return {};
+    std::string note = " | units: ";
+    note += units.arguments;
+    if (!units.result.empty()) {
+        if (!units.arguments.empty()) note += "; ";
+        note += "result ";
+        note += units.result;
+    }
+    return note;
+}
+
+// The argument names of a description that starts with them: "[stream, t,
+// p] performs..." gives stream, t and p.
+std::vector<std::string> ArgumentNames(const std::string& description) {
+    std::vector<std::string> names;
+    if (!description.starts_with("[")) return names;
+    const std::size_t close = description.find(']');
+    if (close == std::string::npos) return names;
+    std::string_view list = std::string_view(description).substr(1, close - 1);
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string_view name = list.substr(0, comma);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        names.emplace_back(name);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return names;
+}
+
+const char* KindWord(Host::ArgumentSections section) {
+    switch (section) {
+        case Host::ArgumentSections::Number:
+            return "number";
+        case Host::ArgumentSections::Text:
+            return "text";
+        case Host::ArgumentSections::Matrix:
+            return "matrix";
+        case Host::ArgumentSections::InputFile:
+            return "input file";
+    }
+    return "unknown";
 }
 
 int Functions(Bridge& bridge, Console& console) {
@@ -144,7 +321,8 @@ int Functions(Bridge& bridge, Console& console) {
     for (const auto& info : bridge.TermInfos()) width = std::max(width, ToUtf8(info.Name).size());
     for (const auto& info : bridge.TermInfos()) {
         std::string name = ToUtf8(info.Name);
-        console.out << name << std::string(width - name.size() + 2, ' ') << ToUtf8(info.Description) << '\n';
+        console.out << name << std::string(width - name.size() + 2, ' ') << ToUtf8(info.Description) << UnitsNote(info)
+                    << '\n';
     }
     NoteWhenEmpty(bridge, console);
     return kExitOk;
@@ -155,11 +333,17 @@ int FunctionsJson(Bridge& bridge, Console& console) {
     console.out << '[';
     for (std::size_t k = 0; k < infos.size(); ++k) {
         const auto& info = infos[k];
+        const std::string description = ToUtf8(info.Description);
+        const std::vector<std::string> names = ArgumentNames(description);
+        const FunctionUnits units = ReferenceUnitsOf(info.Name);
         console.out << (k == 0 ? "\n" : ",\n") << "  {\"name\": " << JsonString(ToUtf8(info.Name))
-                    << ", \"description\": " << JsonString(ToUtf8(info.Description)) << ", \"arguments\": [";
+                    << ", \"description\": " << JsonString(description) << ", \"arguments\": [";
         for (std::size_t a = 0; a < info.Arguments.size(); ++a)
-            console.out << (a == 0 ? "" : ", ") << static_cast<std::uint32_t>(info.Arguments[a].Section);
-        console.out << "], \"termType\": " << static_cast<std::uint32_t>(info.Type)
+            console.out << (a == 0 ? "" : ", ") << "{\"name\": " << JsonString(a < names.size() ? names[a] : "")
+                        << ", \"kind\": \"" << KindWord(info.Arguments[a].Section) << "\"}";
+        console.out << "], \"argumentUnits\": " << JsonString(units.arguments)
+                    << ", \"resultUnit\": " << JsonString(units.result)
+                    << ", \"termType\": " << static_cast<std::uint32_t>(info.Type)
                     << ", \"functionSections\": " << static_cast<std::uint32_t>(info.Sections) << '}';
     }
     console.out << (infos.empty() ? "]\n" : "\n]\n");
@@ -184,18 +368,28 @@ void Attempt(Evaluate&& evaluate, Print&& print, Fail&& fail) {
 }
 
 // Prints what a line shows: the value of an expression, unless the line is
-// quiet.
-void Show(Console& console, const LineOutcome& done) {
+// quiet; with `labelled`, a variable's name alone as NAME = VALUE.
+void Show(Console& console, const LineOutcome& done, int digits, bool labelled) {
     if (done.kind != LineOutcome::Kind::Value || done.quiet) return;
-    PrintValue(console.out, done.value);
+    if (labelled && !done.name.empty()) console.out << ToUtf8(done.name) << " = ";
+    if (console.width == 0 || !PrintAligned(console.out, done.value, digits, console.width))
+        PrintValue(console.out, done.value, digits);
     console.out << '\n';
 }
 
-int Eval(const std::vector<std::string>& expressions, Bridge& bridge, Console& console) {
-    Session session(CallsInto(bridge));
+int Eval(const std::vector<std::string>& expressions, const Options& options, Bridge& bridge, Console& console) {
+    BridgeSession session(bridge, options.digits);
     int status = kExitOk;
+    std::string warning;
     for (const std::string& expression : expressions) {
-        Attempt([&] { return session.RunLine(expression); }, [&](const LineOutcome& done) { Show(console, done); },
+        Attempt([&] { return session.RunLine(expression, warning); },
+                [&](const LineOutcome& done) {
+                    Show(console, done, options.digits, false);
+                    if (warning.empty()) return;
+                    console.out << std::flush;
+                    console.err << "warning: " << warning << '\n';
+                    status = kExitFailed;
+                },
                 [&](const std::string& message) {
                     console.out << "error: " << message << '\n';
                     status = kExitFailed;
@@ -208,11 +402,12 @@ int Eval(const std::vector<std::string>& expressions, Bridge& bridge, Console& c
 // Runs the lines of `in`; errors go to standard error, prefixed by `where`
 // (which gets the line number), and the run goes on. With a `report`, every
 // line goes to it too.
-int Worksheet(std::istream& in, Session& session, Console& console,
-              const std::function<std::string(std::size_t)>& where, bool prompt, WorksheetReport* report = nullptr) {
+int Worksheet(std::istream& in, BridgeSession& session, Console& console,
+              const std::function<std::string(std::size_t)>& where, bool prompt, int digits,
+              WorksheetReport* report = nullptr) {
     int status = kExitOk;
     LineReader reader(in, console.maxLineBytes);
-    std::string line;
+    std::string line, warning;
     for (std::size_t number = 1;; ++number) {
         auto fail = [&](const std::string& message) {
             console.out << std::flush;  // keep the two streams in line order
@@ -220,25 +415,38 @@ int Worksheet(std::istream& in, Session& session, Console& console,
             status = kExitFailed;
             if (report != nullptr) report->Failure(number, line, message, session.TakePlots());
         };
-        if (prompt) console.out << "> " << std::flush;
-        const LineReader::Outcome outcome = reader.Next(line);
-        if (outcome == LineReader::Outcome::End) break;
-        if (outcome == LineReader::Outcome::ReadError) {
-            fail("the input cannot be read further");
-            break;
+        if (prompt && console.editor != nullptr) {
+            console.out << std::flush;  // the editor writes to the terminal itself
+            if (!console.editor->ReadLine("> ", line)) break;
+        } else {
+            if (prompt) console.out << "> " << std::flush;
+            const LineReader::Outcome outcome = reader.Next(line);
+            if (outcome == LineReader::Outcome::End) break;
+            if (outcome == LineReader::Outcome::ReadError) {
+                fail("the input cannot be read further");
+                break;
+            }
+            if (outcome == LineReader::Outcome::TooLong || outcome == LineReader::Outcome::OutOfMemory) {
+                fail(outcome == LineReader::Outcome::OutOfMemory
+                         ? std::string(kOutOfMemory)
+                         : "line too long (" + std::to_string(reader.MaxBytes()) + " bytes at most)");
+                if (reader.SkipRest()) continue;
+                fail("no line end within " + std::to_string(reader.SkipBound()) + " bytes: the run stops");
+                break;
+            }
+            // A line ended by the end of input (Ctrl-D after text on a
+            // terminal) has its value on a line of its own.
+            if (prompt && !reader.LastHadLineEnd()) console.out << '\n';
         }
-        if (outcome == LineReader::Outcome::TooLong || outcome == LineReader::Outcome::OutOfMemory) {
-            fail(outcome == LineReader::Outcome::OutOfMemory
-                     ? std::string(kOutOfMemory)
-                     : "line too long (" + std::to_string(reader.MaxBytes()) + " bytes at most)");
-            if (reader.SkipRest()) continue;
-            fail("no line end within " + std::to_string(reader.SkipBound()) + " bytes: the run stops");
-            break;
-        }
-        Attempt([&] { return session.RunLine(line); },
+        Attempt([&] { return session.RunLine(line, warning); },
                 [&](const LineOutcome& done) {
-                    Show(console, done);
-                    if (report != nullptr) report->Line(number, line, done, session.TakePlots());
+                    Show(console, done, digits, true);
+                    if (!warning.empty()) {
+                        console.out << std::flush;
+                        console.err << where(number) << "warning: " << warning << '\n';
+                        status = kExitFailed;
+                    }
+                    if (report != nullptr) report->Line(number, line, done, session.TakePlots(), warning);
                 },
                 fail);
         session.TakePlots();
@@ -247,9 +455,19 @@ int Worksheet(std::istream& in, Session& session, Console& console,
     return status;
 }
 
-// `html`: where the report goes, or empty for none.
-int Run(const std::string& file, const std::string& html, Bridge& bridge, Console& console) {
-    Session session(CallsInto(bridge));
+// plot() and csv() through `write`, but never over the worksheet `file`.
+FileWriter SparingWorksheet(const std::string& file) {
+    const std::wstring worksheet = Host::FromUtf8(file);
+    return [worksheet](const std::wstring& path, std::string_view bytes) {
+        if (platform::SameFile(path, worksheet))
+            throw std::runtime_error(ToUtf8(path) + " is the worksheet being run; write to another file");
+        ReplaceFile(path, bytes);
+    };
+}
+
+int Run(const std::string& file, const Options& options, Bridge& bridge, Console& console) {
+    const std::string& html = options.html;
+    BridgeSession session(bridge, options.digits, file == "-" ? FileWriter(ReplaceFile) : SparingWorksheet(file));
     const std::string shown = file == "-" ? "<stdin>" : file;
     auto where = [&shown](std::size_t number) { return shown + ":" + std::to_string(number) + ": "; };
     // Larger reads than the default: a long line then takes fewer calls.
@@ -257,18 +475,22 @@ int Run(const std::string& file, const std::string& html, Bridge& bridge, Consol
     std::ifstream opened;
     if (file != "-") {
         opened.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        errno = 0;
         opened.open(PathFromUtf8(file), std::ios::binary);
         if (!opened) {
-            console.err << "calvex: cannot open " << file << '\n';
+            const int reason = errno;
+            console.err << "calvex: cannot open " << file;
+            if (reason != 0) console.err << ": " << std::generic_category().message(reason);
+            console.err << '\n';
             return kExitFailed;
         }
     }
     std::istream& in = file == "-" ? console.in : opened;
-    if (html.empty()) return Worksheet(in, session, console, where, false);
+    if (html.empty()) return Worksheet(in, session, console, where, false, options.digits);
 
     const std::u8string name = PathFromUtf8(file).filename().u8string();
-    WorksheetReport report(file == "-" ? shown : std::string(name.begin(), name.end()));
-    int status = Worksheet(in, session, console, where, false, &report);
+    WorksheetReport report(file == "-" ? shown : std::string(name.begin(), name.end()), options.digits);
+    int status = Worksheet(in, session, console, where, false, options.digits, &report);
     try {
         platform::ReplaceFileContents(Host::FromUtf8(html), report.Html());
     } catch (const std::runtime_error& failure) {
@@ -279,13 +501,35 @@ int Run(const std::string& file, const std::string& html, Bridge& bridge, Consol
     return status;
 }
 
-int Interactive(Bridge& bridge, Console& console) {
-    Session session(CallsInto(bridge));
+int Interactive(const Options& options, Bridge& bridge, Console& console) {
+    BridgeSession session(bridge, options.digits);
     console.out << "calvex " << CALVEX_VERSION << ": enter expressions or NAME := EXPR, one a line; " << kEndOfInput
                 << " ends.\n";
     return Worksheet(
-        console.in, session, console, [](std::size_t) { return std::string(); }, true);
+        console.in, session, console, [](std::size_t) { return std::string(); }, true, options.digits);
 }
+
+// Takes "--digits N" from `args` at `k`, moving past N; false after a usage
+// error, which `status` then holds.
+bool TakeDigits(const std::vector<std::string>& args, std::size_t& k, Options& options, Console& console, int& status) {
+    constexpr const char* kUsage = "--digits needs a whole number of significant digits, 1 to 17";
+    int digits = 0;
+    if (k + 1 == args.size()) {
+        status = UsageError(console, kUsage);
+        return false;
+    }
+    const std::string& value = args[++k];
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), digits);
+    if (error != std::errc() || end != value.data() + value.size() || digits < 1 || digits > kMostDigits) {
+        status = UsageError(console, std::string(kUsage) + ", not " + value);
+        return false;
+    }
+    options.digits = digits;
+    return true;
+}
+
+// An option: a word starting with "-", but not "-" alone (standard input).
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
 int Info(Bridge& bridge, Console& console) {
     auto& out = console.out;
@@ -361,11 +605,23 @@ int RunCalvex(const std::vector<std::string>& args, Bridge& bridge, Console& con
             console.out << "calvex " << CALVEX_VERSION << '\n';
             return kExitOk;
         }
-        if (command.empty()) {
+        Options options;
+        int status = kExitOk;
+        if (command == "--digits" || command.empty()) {
+            // The prompt's own option: calvex --digits 4.
+            std::size_t k = 0;
+            if (!command.empty() && !TakeDigits(args, k, options, console, status)) return status;
+            if (!command.empty() && k + 1 != args.size()) {
+                const std::string& next = args[k + 1];
+                return UsageError(console,
+                                  (IsOption(next) ? "unknown option " : "--digits comes after a command: ") + next);
+            }
             if (!console.terminal) return UsageError(console, "no command given");
-            return WithBridge(bridge, console, [&] { return Interactive(bridge, console); });
+            return WithBridge(bridge, console, [&] { return Interactive(options, bridge, console); });
         }
         if (command == "functions") {
+            for (const std::string& operand : operands)
+                if (IsOption(operand) && operand != "--json") return UsageError(console, "unknown option " + operand);
             if (operands.size() > 1 || (operands.size() == 1 && operands[0] != "--json"))
                 return UsageError(console, "functions takes only --json");
             bool json = operands.size() == 1;
@@ -373,20 +629,38 @@ int RunCalvex(const std::vector<std::string>& args, Bridge& bridge, Console& con
                               [&] { return json ? FunctionsJson(bridge, console) : Functions(bridge, console); });
         }
         if (command == "eval") {
-            if (operands.empty()) return UsageError(console, "eval needs at least one expression");
-            return WithBridge(bridge, console, [&] { return Eval(operands, bridge, console); });
+            // Options come first; "--" ends them, before an expression that
+            // starts with "--".
+            std::size_t first = 0;
+            for (; first < operands.size() && IsOption(operands[first]); ++first) {
+                if (operands[first] == "--") {
+                    ++first;
+                    break;
+                }
+                if (operands[first] != "--digits") return UsageError(console, "unknown option " + operands[first]);
+                if (!TakeDigits(operands, first, options, console, status)) return status;
+            }
+            const std::vector<std::string> expressions(operands.begin() + static_cast<std::ptrdiff_t>(first),
+                                                       operands.end());
+            if (expressions.empty()) return UsageError(console, "eval needs at least one expression");
+            return WithBridge(bridge, console, [&] { return Eval(expressions, options, bridge, console); });
         }
         if (command == "run") {
             std::vector<std::string> files;
-            std::string html;
             for (std::size_t k = 0; k < operands.size(); ++k) {
+                if (operands[k] == "--digits") {
+                    if (!TakeDigits(operands, k, options, console, status)) return status;
+                    continue;
+                }
                 if (operands[k] != "--html") {
+                    if (IsOption(operands[k])) return UsageError(console, "unknown option " + operands[k]);
                     files.push_back(operands[k]);
                     continue;
                 }
-                if (k + 1 == operands.size() || !html.empty()) return UsageError(console, "--html needs one OUT file");
-                html = operands[++k];
-                if (html.empty()) return UsageError(console, "--html needs one OUT file");
+                if (k + 1 == operands.size() || !options.html.empty())
+                    return UsageError(console, "--html needs one OUT file");
+                options.html = operands[++k];
+                if (options.html.empty()) return UsageError(console, "--html needs one OUT file");
             }
             if (files.size() != 1) return UsageError(console, "run needs one FILE (or - for standard input)");
             std::error_code ignored;  // a path that cannot be examined is opened, and fails there
@@ -394,9 +668,14 @@ int RunCalvex(const std::vector<std::string>& args, Bridge& bridge, Console& con
                 console.err << "calvex: " << files[0] << " is a directory\n";
                 return kExitUsage;
             }
-            return WithBridge(bridge, console, [&] { return Run(files[0], html, bridge, console); });
+            if (files[0] != "-" && !options.html.empty() &&
+                platform::SameFile(Host::FromUtf8(options.html), Host::FromUtf8(files[0])))
+                return UsageError(console, "the report " + options.html + " would overwrite the worksheet " + files[0] +
+                                               "; give --html another file");
+            return WithBridge(bridge, console, [&] { return Run(files[0], options, bridge, console); });
         }
         if (command == "info") {
+            if (!operands.empty() && IsOption(operands[0])) return UsageError(console, "unknown option " + operands[0]);
             if (!operands.empty()) return UsageError(console, "info takes no arguments");
             return WithBridge(bridge, console, [&] { return Info(bridge, console); });
         }

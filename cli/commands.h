@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/files.h"
+#include "cli/line_editor.h"
 #include "host/host.h"
 
 namespace cli {
@@ -33,13 +34,18 @@ public:
 
 // Standard streams, UTF-8 throughout. `terminal`: standard input is a
 // terminal, so that no command means the interactive prompt. A worksheet
-// line holds at most `maxLineBytes` bytes.
+// line holds at most `maxLineBytes` bytes. `width`: the columns of the
+// terminal that standard output shows, 0 when it is none; matrices that fit
+// then print aligned, one row a line. `editor`: the prompt's line editor, or
+// null to read `in` plainly.
 struct Console {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
     bool terminal = false;
     std::size_t maxLineBytes = kMaxLineBytes;
+    std::size_t width = 0;
+    LineEditor* editor = nullptr;
 };
 
 // The line limit that CALVEX_MAX_LINE_BYTES's value (or null) sets: it can

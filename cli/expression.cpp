@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <new>
+#include <numbers>
 #include <system_error>
 #include <utility>
 
 #include "cli/builtin_functions.h"
+#include "cli/component_names.h"
+#include "cli/math_functions.h"
+#include "cli/printer.h"
+#include "cli/values.h"
 #include "host/text.h"
 #include "platform/platform.h"
 
@@ -32,7 +38,7 @@ struct Scalar {
 Scalar Real(double value) { return Scalar{true, value, {value, 0.0}}; }
 Scalar Complex(std::complex<double> z) { return Scalar{false, 0.0, z}; }
 
-enum class Operation { Add, Subtract, Multiply, Divide };
+enum class Operation { Add, Subtract, Multiply, Divide, Power };
 
 Scalar Negate(const Scalar& a) { return a.real ? Real(-a.re) : Complex(-a.z); }
 
@@ -45,9 +51,23 @@ Scalar Arithmetic(Operation operation, const Scalar& a, const Scalar& b) {
                 return Real(a.re - b.re);
             case Operation::Multiply:
                 return Real(a.re * b.re);
+            case Operation::Power:
+                // IEEE pow: (-8)^(1/3) is nan, 0^-1 inf, 1^nan 1.
+                return Real(std::pow(a.re, b.re));
             default:
                 return Real(a.re / b.re);
         }
+    }
+    if (operation == Operation::Power) {
+        // A whole real exponent takes repeated multiplication, so that
+        // (1+1i)^2 is exactly 2i.
+        if (b.real && b.re == std::floor(b.re) && std::fabs(b.re) <= 64) {
+            std::complex<double> product = 1.0, base = a.z;
+            for (auto n = static_cast<int>(std::fabs(b.re)); n > 0; n >>= 1, base *= base)
+                if (n & 1) product *= base;
+            return Complex(b.re < 0 ? 1.0 / product : product);
+        }
+        return Complex(std::pow(a.z, b.z));
     }
     // A real operand takes the mixed overloads, which leave the other part alone.
     switch (operation) {
@@ -67,21 +87,26 @@ TNumber ToNumber(const Scalar& value) {
     return TNumber(Host::TComplex(value.z.real(), value.z.imag()));
 }
 
-Scalar ToScalar(const TNumber& value, const wchar_t* op) {
+// An operand of the operator `op` written at `column`.
+Scalar ToScalar(const TNumber& value, const wchar_t* op, std::size_t column) {
+    const std::wstring needs = std::wstring(L"'") + op + L"' at column " + std::to_wstring(column) + L" needs numbers";
     switch (value.obj->Kind()) {
         case Host::EntryKind::Double: {
             const auto& number = static_cast<const Host::TDouble&>(*value.obj);
             if (!number.isText) return Real(number.D);
-            throw MathException(std::wstring(L"'") + op + L"' needs numbers, not a text");
+            throw MathException(needs + L", not a text");
         }
         case Host::EntryKind::Complex: {
+            // The bridge's results are complex numbers: one without an
+            // imaginary part is real, so that mc_getT(1) / 0 is inf.
             const auto& complex = static_cast<const Host::TComplex&>(*value.obj);
+            if (complex.Im.ToDouble() == 0) return Real(complex.Re.ToDouble());
             return Complex({complex.Re.ToDouble(), complex.Im.ToDouble()});
         }
         case Host::EntryKind::Matrix:
             break;
     }
-    throw MathException(std::wstring(L"'") + op + L"' needs numbers, not a matrix");
+    throw MathException(needs + L", not a matrix");
 }
 
 // ---- Tokens ----------------------------------------------------------------
@@ -95,6 +120,7 @@ enum class TokenKind {
     Minus,
     Star,
     Slash,
+    Caret,
     LeftParen,
     RightParen,
     LeftBracket,
@@ -182,10 +208,10 @@ public:
             return Token{TokenKind::Assign, start};
         }
         static constexpr std::pair<char, TokenKind> kSingles[] = {
-            {'+', TokenKind::Plus},        {'-', TokenKind::Minus},        {'*', TokenKind::Star},
-            {'/', TokenKind::Slash},       {'(', TokenKind::LeftParen},    {')', TokenKind::RightParen},
-            {'[', TokenKind::LeftBracket}, {']', TokenKind::RightBracket}, {',', TokenKind::Comma},
-            {';', TokenKind::Semicolon},
+            {'+', TokenKind::Plus},  {'-', TokenKind::Minus},       {'*', TokenKind::Star},
+            {'/', TokenKind::Slash}, {'(', TokenKind::LeftParen},   {')', TokenKind::RightParen},
+            {'^', TokenKind::Caret}, {'[', TokenKind::LeftBracket}, {']', TokenKind::RightBracket},
+            {',', TokenKind::Comma}, {';', TokenKind::Semicolon},
         };
         for (const auto& [symbol, kind] : kSingles) {
             if (c == symbol) {
@@ -329,6 +355,8 @@ std::wstring Describe(const Token& token) {
             return L"'*'";
         case TokenKind::Slash:
             return L"'/'";
+        case TokenKind::Caret:
+            return L"'^'";
         case TokenKind::LeftParen:
             return L"'('";
         case TokenKind::RightParen:
@@ -355,7 +383,7 @@ std::wstring Describe(const Token& token) {
 // and calls nothing, so a matrix of such elements becomes its numbers at once
 // and no element needs a node.
 struct Node {
-    enum class Kind { Constant, Text, Variable, Call, Negate, Add, Subtract, Multiply, Divide, Matrix };
+    enum class Kind { Constant, Text, Variable, Call, Negate, Add, Subtract, Multiply, Divide, Power, Matrix };
     explicit Node(Kind kind_) : kind(kind_) {}
     Kind kind;
     Scalar value;                // a constant
@@ -367,7 +395,8 @@ struct Node {
     std::vector<double> parts;
     std::vector<std::size_t> computedAt;
     std::size_t rows = 0, cols = 0;
-    std::size_t depth = 1;  // of the tree below and including this node, as written
+    std::size_t depth = 1;   // of the tree below and including this node, as written
+    std::size_t column = 0;  // of an operator or a function's name, for the messages of its evaluation
 };
 
 // Deeper trees would only come from machine-made lines, and the evaluation
@@ -382,6 +411,8 @@ Operation OperationOf(Node::Kind kind) {
             return Operation::Subtract;
         case Node::Kind::Multiply:
             return Operation::Multiply;
+        case Node::Kind::Power:
+            return Operation::Power;
         default:
             return Operation::Divide;
     }
@@ -443,8 +474,9 @@ public:
         Nesting nesting(*this);
         Node left = Term();
         while (Peek().kind == TokenKind::Plus || Peek().kind == TokenKind::Minus) {
-            auto kind = Take().kind == TokenKind::Plus ? Node::Kind::Add : Node::Kind::Subtract;
-            left = Binary(kind, std::move(left), Term());
+            const Token op = Take();
+            auto kind = op.kind == TokenKind::Plus ? Node::Kind::Add : Node::Kind::Subtract;
+            left = Binary(kind, std::move(left), Term(), Column(op));
         }
         return left;
     }
@@ -475,17 +507,19 @@ private:
     Node Term() {
         Node left = Unary();
         while (Peek().kind == TokenKind::Star || Peek().kind == TokenKind::Slash) {
-            auto kind = Take().kind == TokenKind::Star ? Node::Kind::Multiply : Node::Kind::Divide;
-            left = Binary(kind, std::move(left), Unary());
+            const Token op = Take();
+            auto kind = op.kind == TokenKind::Star ? Node::Kind::Multiply : Node::Kind::Divide;
+            left = Binary(kind, std::move(left), Unary(), Column(op));
         }
         return left;
     }
 
-    // unary := '-' unary | primary
+    // unary := '-' unary | power. A power binds tighter than the minus
+    // before it, as in calculation programs: -2^2 is -4.
     Node Unary() {
-        if (Peek().kind != TokenKind::Minus) return Primary();
+        if (Peek().kind != TokenKind::Minus) return Power();
         Nesting nesting(*this);
-        Take();
+        const std::size_t column = Column(Take());
         Node operand = Unary();
         if (operand.kind == Node::Kind::Constant) {
             operand.value = Negate(operand.value);
@@ -493,8 +527,19 @@ private:
             return operand;
         }
         Node node{Node::Kind::Negate};
+        node.column = column;
         Adopt(node, std::move(operand));
         return node;
+    }
+
+    // power := primary ('^' unary)?: right-associative, 2^3^2 is 2^9, and
+    // the exponent may be negated, 2^-1.
+    Node Power() {
+        Node base = Primary();
+        if (Peek().kind != TokenKind::Caret) return base;
+        Nesting nesting(*this);
+        const std::size_t column = Column(Take());
+        return Binary(Node::Kind::Power, std::move(base), Unary(), column);
     }
 
     Node Primary() {
@@ -512,7 +557,7 @@ private:
                 return node;
             }
             case TokenKind::Name:
-                return Peek().kind == TokenKind::LeftParen ? Call(token.text) : Variable(token.text);
+                return Peek().kind == TokenKind::LeftParen ? Call(token.text, Column(token)) : Variable(token.text);
             case TokenKind::LeftParen: {
                 Node inner = Expression();
                 Expect(TokenKind::RightParen);
@@ -531,8 +576,9 @@ private:
         return node;
     }
 
-    Node Call(std::string_view name) {
+    Node Call(std::string_view name, std::size_t column) {
         Node node{Node::Kind::Call};
+        node.column = column;
         node.text = Host::FromUtf8(name);
         const bool builtin = IsBuiltinFunction(node.text);
         auto argument = [&] {
@@ -628,7 +674,7 @@ private:
         return true;
     }
 
-    Node Binary(Node::Kind kind, Node left, Node right) {
+    Node Binary(Node::Kind kind, Node left, Node right, std::size_t column) {
         if (left.kind == Node::Kind::Constant && right.kind == Node::Kind::Constant) {
             Node node{Node::Kind::Constant};
             node.value = Arithmetic(OperationOf(kind), left.value, right.value);
@@ -637,6 +683,7 @@ private:
             return node;
         }
         Node node{kind};
+        node.column = column;
         Adopt(node, std::move(left));
         Adopt(node, std::move(right));
         return node;
@@ -680,8 +727,8 @@ private:
 class Evaluator {
 public:
     Evaluator(const FunctionCall& call, const FileWriter& write, const std::map<std::wstring, TNumber>& variables,
-              std::vector<std::string>& plots)
-        : call_(call), write_(write), variables_(variables), plots_(plots) {}
+              std::vector<std::string>& plots, int digits)
+        : call_(call), write_(write), variables_(variables), plots_(plots), digits_(digits) {}
 
     TNumber Run(Node& node) {
         switch (node.kind) {
@@ -689,25 +736,23 @@ public:
                 return ToNumber(node.value);
             case Node::Kind::Text:
                 return TNumber(Host::TDouble(std::move(node.text)));
-            case Node::Kind::Variable: {
-                auto found = variables_.find(node.text);
-                if (found == variables_.end()) throw MathException(L"no variable " + node.text);
-                return found->second;
-            }
+            case Node::Kind::Variable:
+                return Variable(node.text);
             case Node::Kind::Call:
                 return Call(node);
             case Node::Kind::Negate:
-                return ToNumber(Negate(ToScalar(Run(node.children[0]), L"-")));
+                return ToNumber(Negate(ToScalar(Run(node.children[0]), L"-", node.column)));
             case Node::Kind::Add:
             case Node::Kind::Subtract:
             case Node::Kind::Multiply:
-            case Node::Kind::Divide: {
-                static constexpr const wchar_t* kSymbols[] = {L"+", L"-", L"*", L"/"};
+            case Node::Kind::Divide:
+            case Node::Kind::Power: {
+                static constexpr const wchar_t* kSymbols[] = {L"+", L"-", L"*", L"/", L"^"};
                 const Operation operation = OperationOf(node.kind);
                 const wchar_t* op = kSymbols[static_cast<int>(operation)];
                 TNumber left = Run(node.children[0]);
                 TNumber right = Run(node.children[1]);
-                Scalar a = ToScalar(left, op), b = ToScalar(right, op);
+                Scalar a = ToScalar(left, op, node.column), b = ToScalar(right, op, node.column);
                 return ToNumber(Arithmetic(operation, a, b));
             }
             case Node::Kind::Matrix:
@@ -717,12 +762,93 @@ public:
     }
 
 private:
+    // A name that table() binds, then the session's variables, then the
+    // constants, which a variable of the same name hides.
+    TNumber Variable(const std::wstring& name) const {
+        for (auto bound = bound_.rbegin(); bound != bound_.rend(); ++bound)
+            if (bound->first == name) return bound->second;
+        auto found = variables_.find(name);
+        if (found != variables_.end()) return found->second;
+        if (name == L"pi") return TNumber(Host::TDouble(std::numbers::pi));
+        if (name == L"e") return TNumber(Host::TDouble(std::numbers::e));
+        throw MathException(L"no variable " + name);
+    }
+
+    // table(NAME, FROM, TO, COUNT, ROW): ROW once for each of COUNT evenly
+    // spaced values of NAME, from FROM to TO, its rows stacked.
+    TNumber Table(Node& node) {
+        const std::wstring function = L"table at column " + std::to_wstring(node.column) + L": ";
+        if (node.children.size() != 5)
+            throw MathException(function + L"needs NAME, FROM, TO, COUNT and ROW, not " +
+                                std::to_wstring(node.children.size()) + L" argument(s)");
+        if (node.children[0].kind != Node::Kind::Variable)
+            throw MathException(function + L"NAME must be a name, such as T");
+        const std::wstring& name = node.children[0].text;
+        auto bound = [&](std::size_t at, const wchar_t* label) {
+            const TNumber value = Run(node.children[at]);
+            double number = 0;
+            const bool real = RealValue(value, number);
+            if (!real || !std::isfinite(number))
+                throw MathException(function + label + L" must be a finite real number, not " +
+                                    (real || (!IsText(value) && value.obj->Kind() != Host::EntryKind::Matrix)
+                                         ? Host::FromUtf8(FormatValue(value))
+                                         : KindName(value)));
+            return number;
+        };
+        const double from = bound(1, L"FROM"), to = bound(2, L"TO"), count = bound(3, L"COUNT");
+        if (count != std::floor(count) || count < 2 || count > static_cast<double>(kMostTableRows))
+            throw MathException(function + L"COUNT must be a whole number from 2 to " +
+                                std::to_wstring(kMostTableRows) + L", not " + Host::FromUtf8(FormatDouble(count)));
+        const auto rows = static_cast<std::size_t>(count);
+        std::vector<TNumber> cells;
+        std::size_t width = 0;
+        for (std::size_t k = 0; k < rows; ++k) {
+            // The ends exactly as given; between them no error piles up.
+            const double at =
+                k + 1 == rows ? to : from + (to - from) * static_cast<double>(k) / static_cast<double>(rows - 1);
+            const std::wstring where = L" (" + name + L" = " + Host::FromUtf8(FormatDouble(at)) + L")";
+            if (++tableRows_ > kMostTableRows)
+                throw MathException(function + L"the tables of one line make at most " +
+                                    std::to_wstring(kMostTableRows) + L" rows in all");
+            Node row = node.children[4];  // a tree is run once: each row runs a copy
+            bound_.emplace_back(name, TNumber(Host::TDouble(at)));
+            TNumber value = Run(row);
+            bound_.pop_back();
+            if (value.obj->Kind() != Host::EntryKind::Matrix) {
+                if (k == 0) width = 1;
+                if (width != 1)
+                    throw MathException(function + L"row " + std::to_wstring(k + 1) + where +
+                                        L" has 1 column, row 1 has " + std::to_wstring(width));
+                cells.push_back(std::move(value));
+                continue;
+            }
+            const auto& unit = static_cast<const Host::TMatrix&>(*value.obj).unit;
+            if (unit.GetLength(0) != 1 || unit.GetLength(1) == 0)
+                throw MathException(function + L"ROW must give a number or a matrix of one row; row " +
+                                    std::to_wstring(k + 1) + where + L" is " + std::to_wstring(unit.GetLength(0)) +
+                                    L" x " + std::to_wstring(unit.GetLength(1)));
+            if (k == 0) width = unit.GetLength(1);
+            if (unit.GetLength(1) != width)
+                throw MathException(function + L"row " + std::to_wstring(k + 1) + where + L" has " +
+                                    std::to_wstring(unit.GetLength(1)) + L" columns, row 1 has " +
+                                    std::to_wstring(width));
+            if (k == 0) cells.reserve(rows * width);
+            for (std::size_t col = 0; col < width; ++col) cells.push_back(unit(0, col));
+        }
+        Host::Array2D<TNumber> values(rows, width);
+        for (std::size_t k = 0; k < cells.size(); ++k) values(k / width, k % width) = std::move(cells[k]);
+        return TNumber(Host::TMatrix(std::move(values)));
+    }
+
     TNumber Call(Node& node) {
+        if (node.text == L"table") return Table(node);
         std::vector<TNumber> args;
         args.reserve(node.children.size());
         for (Node& child : node.children) args.push_back(Run(child));
+        if (IsMathFunction(node.text)) return CallMathFunction(node.text, args, node.column);
+        if (node.text == L"comp") return ComponentCode(args, node.column, call_);
         if (IsBuiltinFunction(node.text))
-            return CallBuiltinFunction(node.text, args, node.argumentTexts, write_, plots_);
+            return CallBuiltinFunction(node.text, args, node.argumentTexts, write_, plots_, digits_);
         Host::Term term{node.text, static_cast<int>(args.size())};
         TNumber result;
         if (!call_ || !call_(term, args, result))
@@ -747,6 +873,9 @@ private:
     const FileWriter& write_;
     const std::map<std::wstring, TNumber>& variables_;
     std::vector<std::string>& plots_;
+    int digits_;
+    std::vector<std::pair<std::wstring, TNumber>> bound_;  // by table(), innermost last
+    std::size_t tableRows_ = 0;                            // made by the line's tables so far
 };
 
 // A ';' that ends the line, after a whole expression.
@@ -768,7 +897,7 @@ Host::TNumber Session::Evaluate(std::string_view expression) {
     Parser parser(expression);
     Node tree = parser.Expression();
     parser.ExpectEnd();
-    return Evaluator(call_, write_, variables_, plots_).Run(tree);
+    return Evaluator(call_, write_, variables_, plots_, digits_).Run(tree);
 }
 
 LineOutcome Session::RunLine(std::string_view line) {
@@ -780,14 +909,20 @@ LineOutcome Session::RunLine(std::string_view line) {
         Node tree = parser.Expression();
         const bool quiet = TakeQuietEnd(parser);
         parser.ExpectEnd();
-        TNumber value = Evaluator(call_, write_, variables_, plots_).Run(tree);
+        TNumber value = Evaluator(call_, write_, variables_, plots_, digits_).Run(tree);
         variables_[name] = value;
-        return {LineOutcome::Kind::Assigned, std::move(value), quiet};
+        return {LineOutcome::Kind::Assigned, std::move(value), quiet, {}};
     }
+    // A variable's name alone, as written: not "(x)".
+    const bool bare = parser.Peek().kind == TokenKind::Name &&
+                      (parser.Peek(1).kind == TokenKind::End ||
+                       (parser.Peek(1).kind == TokenKind::Semicolon && parser.Peek(2).kind == TokenKind::End));
     Node tree = parser.Expression();
     const bool quiet = TakeQuietEnd(parser);
     parser.ExpectEnd();
-    return {LineOutcome::Kind::Value, Evaluator(call_, write_, variables_, plots_).Run(tree), quiet};
+    std::wstring name = bare ? tree.text : std::wstring();
+    TNumber value = Evaluator(call_, write_, variables_, plots_, digits_).Run(tree);
+    return {LineOutcome::Kind::Value, std::move(value), quiet, std::move(name)};
 }
 
 std::vector<std::string> Session::TakePlots() { return std::exchange(plots_, {}); }

@@ -2,6 +2,7 @@
 // minus over complex numbers, texts, matrices, variables and function calls.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,12 +26,17 @@ using FileWriter = std::function<void(const std::wstring& path, std::string_view
 // Replaces the file through the platform layer: a new file renamed over it.
 void ReplaceFile(const std::wstring& path, std::string_view bytes);
 
+// The table() calls of one line make at most this many rows in all, nested
+// ones included, so that no line runs for hours.
+constexpr std::size_t kMostTableRows = 100000;
+
 // What one worksheet line did.
 struct LineOutcome {
     enum class Kind { Skipped, Assigned, Value };
     Kind kind = Kind::Skipped;
     Host::TNumber value;  // the value printed, or the one assigned
     bool quiet = false;   // a Value whose line ended with ';': evaluated, not shown
+    std::wstring name;    // a Value of a line that is a variable's name alone: that name
 };
 
 // One worksheet session: its variables, and the functions its calls reach.
@@ -52,6 +58,10 @@ public:
     Host::TNumber Evaluate(std::wstring_view expression);
     LineOutcome RunLine(std::wstring_view line);
 
+    // The significant digits of the numbers csv() writes when it is not told:
+    // kAllDigits (cli/printer.h) or 1 to kMostDigits.
+    void SetDigits(int digits) { digits_ = digits; }
+
     // The SVG documents that plot() wrote since the last call, whether or
     // not their lines went on to fail.
     std::vector<std::string> TakePlots();
@@ -61,6 +71,7 @@ private:
     FileWriter write_;
     std::map<std::wstring, Host::TNumber> variables_;
     std::vector<std::string> plots_;
+    int digits_ = 0;
 };
 
 }  // namespace cli

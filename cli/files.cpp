@@ -76,6 +76,7 @@ LineReader::Outcome LineReader::Next(std::string& line) {
         }
         if (piece == Piece::LastOfLine) break;
     }
+    lineEnded_ = !in_.eof();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > maxBytes_) {
         Release(line);

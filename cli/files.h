@@ -38,6 +38,10 @@ public:
     // start: the input is then taken not to be text.
     bool SkipRest();
 
+    // Whether the line that Next() gave last ended with a line end, not
+    // with the end of the input.
+    bool LastHadLineEnd() const { return lineEnded_; }
+
     std::size_t MaxBytes() const { return maxBytes_; }
     std::size_t SkipBound() const { return 4 * maxBytes_; }
 
@@ -49,6 +53,7 @@ private:
     std::size_t maxBytes_;
     bool first_ = true;
     bool restPending_ = false;
+    bool lineEnded_ = true;
     std::size_t lineBytes_ = 0;  // of the line being passed over
     std::unique_ptr<char[]> piece_;
 };

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "cli/manager_bridge.h"
 #include "host/text.h"
 #include "platform/api.h"
+#include "platform/platform.h"
 
 #if CALVEX_WINDOWS
 #include <io.h>
@@ -38,8 +40,18 @@ int Main(std::vector<std::string> args) {
     // large pieces, not a character at a time through stdio.
     std::ios::sync_with_stdio(false);
     cli::ManagerBridge bridge;
-    cli::Console console{std::cin, std::cout, std::cerr, StandardInputIsTerminal(),
-                         cli::MaxLineBytesFrom(std::getenv("CALVEX_MAX_LINE_BYTES"))};
+    const bool terminal = StandardInputIsTerminal();
+    cli::Console console{std::cin,
+                         std::cout,
+                         std::cerr,
+                         terminal,
+                         cli::MaxLineBytesFrom(std::getenv("CALVEX_MAX_LINE_BYTES")),
+                         platform::TerminalColumns()};
+    // Only the prompt edits lines, and only on a terminal.
+    std::unique_ptr<cli::LineEditor> editor;
+    if (terminal && (args.empty() || args[0] == "--digits"))
+        editor = cli::TerminalLineEditor(cli::DefaultHistoryFile());
+    console.editor = editor.get();
     int status = cli::RunCalvex(args, bridge, console);
     if (!std::cout.flush() && status == cli::kExitOk) status = cli::kExitFailed;
     return status;

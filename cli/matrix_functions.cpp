@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/printer.h"
+#include "cli/values.h"
 #include "host/text.h"
 
 namespace cli {
@@ -14,15 +15,6 @@ using Host::TNumber;
 
 using Arguments = std::vector<TNumber>;
 using Texts = std::vector<std::wstring>;
-
-bool IsText(const TNumber& value) {
-    return value.obj->Kind() == Host::EntryKind::Double && static_cast<const Host::TDouble&>(*value.obj).isText;
-}
-
-std::wstring KindName(const TNumber& value) {
-    if (IsText(value)) return L"a text";
-    return value.obj->Kind() == Host::EntryKind::Matrix ? L"a matrix" : L"a number";
-}
 
 // Argument `at` as a matrix; a number is not taken for a 1 x 1 one, since
 // slicing a number is a slip in the worksheet rather than a wish.
@@ -143,13 +135,95 @@ TNumber Element(const Arguments& args, const Texts& texts) {
     return column ? matrix.unit(at, 0) : matrix.unit(0, at);
 }
 
+// A value as the rows x cols cells it adds to a stack or an augment: a
+// number or a text is one cell.
+struct Block {
+    std::size_t rows, cols;
+    const Host::TMatrix* matrix;  // null for one cell
+    const TNumber* cell;
+};
+
+Block BlockOf(const TNumber& value) {
+    if (value.obj->Kind() != Host::EntryKind::Matrix) return {1, 1, nullptr, &value};
+    const auto& matrix = static_cast<const Host::TMatrix&>(*value.obj);
+    return {matrix.unit.GetLength(0), matrix.unit.GetLength(1), &matrix, nullptr};
+}
+
+TNumber CellOf(const Block& block, std::size_t row, std::size_t col) {
+    return block.matrix == nullptr ? *block.cell : static_cast<TNumber>(block.matrix->unit(row, col));
+}
+
+// stack(A, B, ...) puts the rows of B under those of A; augment(A, B, ...)
+// the columns of B right of A. Numbers and texts are 1 x 1; an empty
+// matrix adds nothing.
+TNumber Join(const wchar_t* function, bool byRows, const Arguments& args, const Texts& texts) {
+    if (args.size() < 2) throw MathException(std::wstring(function) + L": needs two or more matrices");
+    std::vector<Block> blocks;
+    std::size_t shared = 0, total = 0;  // columns of a stack (rows of an augment), and the sum of the others
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const Block block = BlockOf(args[k]);
+        if (block.rows == 0 || block.cols == 0) continue;
+        const std::size_t along = byRows ? block.cols : block.rows, across = byRows ? block.rows : block.cols;
+        if (blocks.empty()) {
+            shared = along;
+            first = k;
+        } else if (along != shared) {
+            const wchar_t* noun = byRows ? L"column" : L"row";
+            throw MathException(std::wstring(function) + L": " + texts[k] + L" has " + Plural(along, noun) + L", " +
+                                texts[first] + L" has " + std::to_wstring(shared));
+        }
+        total += across;
+        blocks.push_back(block);
+    }
+    if (blocks.empty()) return TNumber(Host::TMatrix(Host::Array2D<TNumber>(0, 0)));
+    const std::size_t rows = byRows ? total : shared, cols = byRows ? shared : total;
+    Host::Array2D<TNumber> values(rows, cols);
+    std::size_t offset = 0;
+    for (const Block& block : blocks) {
+        for (std::size_t row = 0; row < block.rows; ++row)
+            for (std::size_t col = 0; col < block.cols; ++col)
+                values(byRows ? offset + row : row, byRows ? col : offset + col) = CellOf(block, row, col);
+        offset += byRows ? block.rows : block.cols;
+    }
+    return TNumber(Host::TMatrix(std::move(values)));
+}
+
+TNumber Stack(const Arguments& args, const Texts& texts) { return Join(L"stack", true, args, texts); }
+TNumber Augment(const Arguments& args, const Texts& texts) { return Join(L"augment", false, args, texts); }
+
+// zeros(r, c): an r x c matrix of zeros, at most kMostZeros elements.
+constexpr double kMostZeros = 1e7;
+
+TNumber Zeros(const Arguments& args, const Texts&) {
+    ExpectCount(L"zeros", args, 2, L"a number of rows and a number of columns");
+    double counts[2] = {0, 0};
+    const wchar_t* labels[] = {L"the number of rows", L"the number of columns"};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::wstring needed = std::wstring(L"zeros: ") + labels[k] + L" must be a whole number, 0 or more, not ";
+        if (!RealValue(args[k], counts[k]))
+            throw MathException(needed + (IsText(args[k]) || args[k].obj->Kind() == Host::EntryKind::Matrix
+                                              ? KindName(args[k])
+                                              : Host::FromUtf8(FormatValue(args[k]))));
+        if (!(counts[k] >= 0) || counts[k] != std::floor(counts[k]) || std::isinf(counts[k]))
+            throw MathException(needed + Host::FromUtf8(FormatValue(args[k])));
+    }
+    if (counts[0] * counts[1] > kMostZeros)
+        throw MathException(L"zeros: " + Host::FromUtf8(FormatValue(args[0])) + L" x " +
+                            Host::FromUtf8(FormatValue(args[1])) + L" is more than " +
+                            std::to_wstring(static_cast<long>(kMostZeros)) + L" elements");
+    const auto rows = static_cast<std::size_t>(counts[0]), cols = static_cast<std::size_t>(counts[1]);
+    return TNumber(Host::TMatrix(Host::Array2D<TNumber>(rows, cols)));
+}
+
 struct MatrixFunction {
     const wchar_t* name;
     TNumber (*call)(const Arguments&, const Texts&);
 };
 
 constexpr MatrixFunction kFunctions[] = {
-    {L"rows", Rows}, {L"cols", Cols}, {L"row", Row}, {L"col", Col}, {L"el", Element},
+    {L"rows", Rows},  {L"cols", Cols},   {L"row", Row},         {L"col", Col},
+    {L"el", Element}, {L"stack", Stack}, {L"augment", Augment}, {L"zeros", Zeros},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The worksheet functions that take a matrix apart: rows(M), cols(M),
 // row(M, i), col(M, j) and el(M, i, j), counting rows and columns from 1 as
-// the property library's positions and plot()'s messages do.
+// the property library's positions and plot()'s messages do; and those that
+// build one: stack(A, B, ...), augment(A, B, ...) and zeros(r, c).
 #pragma once
 
 #include <string>

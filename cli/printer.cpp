@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <vector>
 
 #include "host/text.h"
 
@@ -78,8 +80,21 @@ char* WriteShortDecimal(char* out, double value) {
     return out;
 }
 
+// `value` rounded to `digits` significant digits (all of them for
+// kAllDigits): the double nearest the rounded decimal, so that it prints in
+// the shortest form of that decimal.
+double Rounded(double value, int digits) {
+    if (digits == kAllDigits || !std::isfinite(value)) return value;
+    char text[kNumberRoom];
+    auto written = std::to_chars(text, text + kNumberRoom, value, std::chars_format::scientific, digits - 1);
+    double rounded = value;
+    auto [end, error] = std::from_chars(text, written.ptr, rounded);
+    (void)end;
+    return error == std::errc() ? rounded : value;  // 1.8e+308 is past the largest double
+}
+
 // Writes at `out`, which has kNumberRoom bytes free; returns the end.
-char* WriteDouble(char* out, double value) {
+char* WriteShortest(char* out, double value) {
     // to_chars would write "-nan" for the NaN that 0/0 gives on x86.
     if (std::isnan(value)) return std::copy_n("nan", 3, out);
     if (std::isinf(value)) return value < 0 ? std::copy_n("-inf", 4, out) : std::copy_n("inf", 3, out);
@@ -89,15 +104,17 @@ char* WriteDouble(char* out, double value) {
     return end;
 }
 
-char* WriteComplex(char* out, double re, double im) {
-    out = WriteDouble(out, re);
+char* WriteDouble(char* out, double value, int digits) { return WriteShortest(out, Rounded(value, digits)); }
+
+char* WriteComplex(char* out, double re, double im, int digits) {
+    out = WriteDouble(out, re, digits);
     if (im == 0) return out;
     if (im < 0) {
         *out++ = '-';
-        out = WriteDouble(out, -im);
+        out = WriteDouble(out, -im, digits);
     } else {
         *out++ = '+';
-        out = WriteDouble(out, im);
+        out = WriteDouble(out, im, digits);
     }
     *out++ = 'i';
     return out;
@@ -108,7 +125,7 @@ char* WriteComplex(char* out, double re, double im) {
 template <class Sink>
 class Writer {
 public:
-    explicit Writer(Sink& sink) : sink_(sink) {}
+    Writer(Sink& sink, int digits) : sink_(sink), digits_(digits) {}
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
     ~Writer() { Flush(); }
@@ -126,7 +143,7 @@ public:
     }
     void Complex(double re, double im) {
         if (kSize - used_ < 2 * kNumberRoom) Flush();
-        used_ = static_cast<std::size_t>(WriteComplex(buffer_ + used_, re, im) - buffer_);
+        used_ = static_cast<std::size_t>(WriteComplex(buffer_ + used_, re, im, digits_) - buffer_);
     }
     // Host text as UTF-8, a slice at a time.
     void Text(std::wstring_view text) {
@@ -152,9 +169,33 @@ private:
 
     static constexpr std::size_t kSize = 1 << 14;
     Sink& sink_;
+    int digits_;
     char buffer_[kSize];
     std::size_t used_ = 0;
 };
+
+// A quoted text as it is typed: a quote inside it as \", and a backslash
+// as \\ where it would otherwise read as the start of one of these, so that
+// a Windows path prints as it is.
+bool NeedsEscapes(const std::wstring& text) {
+    return text.size() > 2 && text.front() == L'"' && text.back() == L'"' &&
+           text.find_first_of(L"\"\\", 1) != text.size() - 1;
+}
+
+std::wstring Escaped(const std::wstring& text) {
+    const std::size_t last = text.size() - 1;
+    std::wstring escaped;
+    escaped.reserve(text.size() + 16);
+    escaped += L'"';
+    for (std::size_t k = 1; k < last; ++k) {
+        const wchar_t c = text[k];
+        if (c == L'"' || (c == L'\\' && (k + 1 == last || text[k + 1] == L'"' || text[k + 1] == L'\\')))
+            escaped += L'\\';
+        escaped += c;
+    }
+    escaped += L'"';
+    return escaped;
+}
 
 template <class Sink>
 void Print(Writer<Sink>& out, const Host::TNumber& value) {
@@ -162,7 +203,7 @@ void Print(Writer<Sink>& out, const Host::TNumber& value) {
         case Host::EntryKind::Double: {
             const auto& number = static_cast<const Host::TDouble&>(*value.obj);
             if (number.isText)
-                out.Text(number.Text);
+                out.Text(NeedsEscapes(number.Text) ? Escaped(number.Text) : number.Text);
             else
                 out.Complex(number.D, 0.0);
             return;
@@ -202,23 +243,56 @@ void Print(Writer<Sink>& out, const Host::TNumber& value) {
 
 }  // namespace
 
-std::string FormatDouble(double value) {
+std::string FormatDouble(double value, int digits) {
     char buffer[kNumberRoom];
-    return std::string(buffer, WriteDouble(buffer, value));
+    return std::string(buffer, WriteDouble(buffer, value, digits));
 }
 
-std::string FormatValue(const Host::TNumber& value) {
+std::string FormatValue(const Host::TNumber& value, int digits) {
     std::string text;
     {
-        Writer<std::string> out(text);
+        Writer<std::string> out(text, digits);
         Print(out, value);
     }
     return text;
 }
 
-void PrintValue(std::ostream& out, const Host::TNumber& value) {
-    Writer<std::ostream> writer(out);
+void PrintValue(std::ostream& out, const Host::TNumber& value, int digits) {
+    Writer<std::ostream> writer(out, digits);
     Print(writer, value);
+}
+
+bool PrintAligned(std::ostream& out, const Host::TNumber& value, int digits, std::size_t width) {
+    if (value.obj->Kind() != Host::EntryKind::Matrix) return false;
+    const auto& unit = static_cast<const Host::TMatrix&>(*value.obj).unit;
+    const std::size_t rows = unit.GetLength(0), cols = unit.GetLength(1);
+    if (rows < 2 || cols == 0) return false;
+    // Far more cells than any terminal line holds are not formatted at all.
+    if (cols > width || rows > kMostAlignedRows) return false;
+    std::vector<std::string> cells(rows * cols);
+    std::vector<std::size_t> widths(cols, 0);
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t col = 0; col < cols; ++col) {
+            const Host::TNumber element = unit(row, col);
+            if (element.obj->Kind() == Host::EntryKind::Matrix) return false;
+            std::string& cell = cells[row * cols + col];
+            cell = FormatValue(element, digits);
+            widths[col] = std::max(widths[col], Host::WideLength(cell));
+        }
+    }
+    std::size_t lineWidth = 2 + 2 * (cols - 1);
+    for (std::size_t w : widths) lineWidth += w;
+    if (lineWidth > width) return false;
+    for (std::size_t row = 0; row < rows; ++row) {
+        out << (row == 0 ? '[' : ' ');
+        for (std::size_t col = 0; col < cols; ++col) {
+            const std::string& cell = cells[row * cols + col];
+            if (col > 0) out << ", ";
+            out << std::string(widths[col] - Host::WideLength(cell), ' ') << cell;
+        }
+        out << (row + 1 == rows ? "]" : ";\n");
+    }
+    return true;
 }
 
 std::string JsonString(std::string_view utf8) {

@@ -13,11 +13,13 @@ namespace cli {
 
 class WorksheetReport {
 public:
-    explicit WorksheetReport(std::string name) : name_(std::move(name)) {}
+    // Numbers show `digits` significant digits (cli/printer.h).
+    explicit WorksheetReport(std::string name, int digits = 0) : name_(std::move(name)), digits_(digits) {}
 
     // Line `number` as written (UTF-8), what it did, and the SVG of the plots
-    // it wrote.
-    void Line(std::size_t number, std::string_view source, const LineOutcome& outcome, std::vector<std::string> plots);
+    // it wrote; a `warning` marks the line, whose value is then a failure.
+    void Line(std::size_t number, std::string_view source, const LineOutcome& outcome, std::vector<std::string> plots,
+              std::string_view warning = {});
     void Failure(std::size_t number, std::string_view source, std::string_view message, std::vector<std::string> plots);
 
     // The page: UTF-8, "\n" line ends, the plots inline, everything from the
@@ -30,10 +32,12 @@ private:
         std::string source;
         enum class Kind { Comment, Value, Assigned, Quiet, Error } kind;
         Host::TNumber value;
-        std::string message;
+        std::string message;  // an error's, or a warning's
+        bool warned;
         std::vector<std::string> plots;
     };
     std::string name_;
+    int digits_;
     std::vector<Entry> entries_;
 };
 

@@ -869,6 +869,16 @@ WORKSHEET_SEEDS = {
              "i(m(1, 3))\nnan()\ninf()\nn(m(4, 4)) + 1\nm(2, 2) + 1\nt(\"a\") * 2\nmc_setOp(1, 300, 1e5)\n",
     "nesting": "(" * 300 + "1" + ")" * 300 + "\n" + "-" * 300 + "1\n" + "[" * 200 + "1" + "]" * 200 + "\n"
                + "n(" * 200 + "1" + ")" * 200 + "\n" + "1" + "+1" * 300 + "\n",
+    "powers_and_functions": "-2^2\n2^3^2\n2^-1\n(1+1i)^-3\n0^-1\n(-8)^(1/3)\n2^^3\n[1]^2\nsqrt(-1)\nsqrt(c(-4, 1))\n"
+                            "exp(710)\nln(0)\nlog10(n(1e308))\nabs(c(3, 4))\nmin(3, [1, 0/0])\nmax(-0, 0)\nmin()\n"
+                            "round(2.675, 2)\nround(1.7976931348623157e308, -308)\nround(5e-324, 400)\nround(1, 401)\n"
+                            "round(-0.5, 0.5)\npi\ne := 2\ne\n",
+    # Small counts: a seed's mutants keep them, and every row runs twice under the sanitizers.
+    "tables": "table(T, 1, 3, 3, [T, T^2])\ntable(T, 0, 1, 40, T);\ntable(a, 1, 2, 5, table(b, 1, 2, 5, b))\n"
+              "table(T, 1, 3, 3, m(1, T))\ntable(T, 1, 2, 1, T)\ntable(1, 1, 2, 2, 1)\ntable(T, 0/0, 1, 2, T)\n"
+              "stack([\"T\", \"P\"], table(T, 1, 2, 2, [T, n(T)]))\naugment([1; 2], [3])\nstack([], [])\n"
+              "zeros(1e4, 1e4)\nzeros(2, 3)\nzeros(-1, 0/0)\ncomp(\"propane\")\ncomp(1)\n"
+              "csv(\"t.csv\", stack([\"a\"], [1]), 3)\ncsv(\"t.csv\", [1], 18)\nx\nx;\n",
     "odd_bytes": b"1 @ 2\n\x00\n\xff\xfe\n\xef\xbb\xbf1\r\nx:=1\n:=\n12abc\n1.\n1e\n1.5i2\n\"\xc3\"\n\xed\xa0\x80\n",
 }
 

@@ -2,6 +2,7 @@
 // win32.cpp and posix.cpp implement it; the build picks one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,16 @@ void DeleteFileIfExists(const std::wstring& path);
 // the new one and a failure leaves the old one alone. Nothing else is ever
 // written over. Throws on any failure, the temporary file removed.
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes);
+
+// Whether the two paths name one existing file, however they are written:
+// the same device and inode (volume and file index on Windows), so that a
+// hard link, a symbolic link or another spelling of a path is found too.
+// False when either cannot be examined.
+bool SameFile(const std::wstring& a, const std::wstring& b);
+
+// The width in characters of the terminal that standard output writes to,
+// or 0 when it is not a terminal.
+std::size_t TerminalColumns();
 
 // The whole content of a file, as it is. Throws when it cannot be read or is
 // larger than `maxBytes`, which is checked before anything is read.

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,6 +275,19 @@ std::wstring DecodeAnsi(std::string_view text, CodePage) {
     if (Host::IsAscii(text)) return std::wstring(text.begin(), text.end());
     thread_local Converter converter;
     return Convert<std::wstring>(converter, "WCHAR_T", LocaleCodeset(), text, std::wstring(1, L'\xFFFD'), 1);
+}
+
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+    struct stat first {
+    }, second{};
+    if (stat(Host::ToUtf8(a).c_str(), &first) != 0 || stat(Host::ToUtf8(b).c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::size_t TerminalColumns() {
+    winsize size{};
+    if (isatty(STDOUT_FILENO) == 0 || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
 }
 
 }  // namespace platform

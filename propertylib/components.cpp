@@ -36,7 +36,8 @@ namespace {
 // PolingDatabank.tsv), coefficients as printed there; its range is 200-1000 K
 // for the alkanes from n-nonane and for neopentane, the methylpentane, the
 // dimethylbutane and the pentene and hexene, 100-1000 K for cyclohexane, and
-// 50-1000 K for the others (neon: the constant 2.5). Neopentane's polynomial
+// 50-1000 K for the others (neon and helium: the constant 2.5, that of a
+// monatomic ideal gas). Helium (code 55) is ChemSep's helium-4. Neopentane's polynomial
 // falls below zero under 88 K, far outside its range.
 
 // clang-format off
@@ -96,6 +97,7 @@ constexpr Component table[] = {
     {52, "1,3-butadiene",     "C4H6",   "106-99-0",  54.092,  425.0,  43.2e5,   0.195,  221e-3,     268.62, {3.607, 0.005085, 8.253e-5, -1.2371e-7, 5.321e-11}},
     {53, "neon",              "Ne",     "7440-01-9", 20.1797, 44.4,   26.53e5,  -0.0395988,41.7e-3,    27.09,  {2.5, 0.0, 0.0, 0.0, 0.0}},
     {54, "ammonia",           "H3N",    "7664-41-7", 17.031,  405.4,  113.53e5, 0.256,  72.47e-3,   239.82, {4.238, -0.004215, 2.041e-5, -2.126e-8, 7.61e-12}},
+    {55, "helium",            "He",     "7440-59-7", 4.003,   5.19,   2.27e5,   -0.39,  57.3e-3,    4.3,    {2.5, 0.0, 0.0, 0.0, 0.0}},
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <new>
 #include <sstream>
@@ -13,6 +14,12 @@
 namespace {
 
 using Host::TNumber;
+
+// The whole file, closed again (Windows removes no open file).
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 std::string Utf8Path(const std::filesystem::path& path) {
     auto text = path.u8string();
@@ -57,6 +64,21 @@ public:
             return true;
         }
         if (value.Text == L"mc_fail") throw Host::MathException(L"argument must be real: [1]");
+        // A failed export of a property library: nan, and its flag and message.
+        if (value.Text == L"mc_nan" && value.ArgsCount == 1) {
+            errorFlag = 1;
+            errorMessage = L"code " + std::to_wstring(int(args[0].ToComplex().Re.ToDouble())) + L" is not in the table";
+            result = TNumber(Host::TDouble(std::numeric_limits<double>::quiet_NaN()));
+            return true;
+        }
+        if (value.Text == L"mc_getErrFlag" && hasErrorFlag) {
+            result = TNumber(Host::TDouble(errorFlag));
+            return true;
+        }
+        if (value.Text == L"mc_ErrMsg" && hasErrorFlag) {
+            result = TNumber(Host::TDouble(L"\"" + errorMessage + L"\""));
+            return true;
+        }
         if (value.Text == L"mc_exhaust") throw std::bad_alloc();
         return false;
     }
@@ -73,6 +95,9 @@ public:
     std::filesystem::path logFile;
     std::wstring initializeFailure, freeFailure;
     std::map<double, double> store;
+    bool hasErrorFlag = true;
+    double errorFlag = 0;
+    std::wstring errorMessage;
     int initialized = 0, freed = 0;
 };
 
@@ -102,13 +127,16 @@ TEST(Commands, FunctionsListInOrder) {
 
     Result json = Calvex(bridge, {"functions", "--json"});
     EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.out,
-              "[\n"
-              "  {\"name\": \"mc_set\", \"description\": \"[k, x] stores \\\"x\\\" in k\", \"arguments\": [1, 1], "
-              "\"termType\": 3, \"functionSections\": 0},\n"
-              "  {\"name\": \"mc_getText\", \"description\": \"[...] gives \xC3\xA9t\xC3\xA9\", \"arguments\": [8, "
-              "1024], \"termType\": 3, \"functionSections\": 0}\n"
-              "]\n");
+    EXPECT_EQ(
+        json.out,
+        "[\n"
+        "  {\"name\": \"mc_set\", \"description\": \"[k, x] stores \\\"x\\\" in k\", \"arguments\": "
+        "[{\"name\": \"k\", \"kind\": \"number\"}, {\"name\": \"x\", \"kind\": \"number\"}], \"argumentUnits\": \"\", "
+        "\"resultUnit\": \"\", \"termType\": 3, \"functionSections\": 0},\n"
+        "  {\"name\": \"mc_getText\", \"description\": \"[...] gives \xC3\xA9t\xC3\xA9\", \"arguments\": "
+        "[{\"name\": \"...\", \"kind\": \"text\"}, {\"name\": \"\", \"kind\": \"matrix\"}], \"argumentUnits\": \"\", "
+        "\"resultUnit\": \"\", \"termType\": 3, \"functionSections\": 0}\n"
+        "]\n");
 
     bridge.terms.clear();
     Result none = Calvex(bridge, {"functions", "--json"});
@@ -182,7 +210,9 @@ TEST(Commands, RunReportsFileAndLineAndGoesOn) {
 
     Result missing = Calvex(bridge, {"run", Utf8Path(path)});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "calvex: cannot open " + Utf8Path(path) + "\n");
+    // The system's reason, after the name.
+    EXPECT_EQ(missing.err.rfind("calvex: cannot open " + Utf8Path(path) + ": ", 0), 0u) << missing.err;
+    EXPECT_GT(missing.err.size(), ("calvex: cannot open " + Utf8Path(path) + ": \n").size());
 }
 
 // A line too long or out of memory fails alone, in each command's own form;
@@ -283,6 +313,10 @@ TEST(Commands, InteractivePromptOnATerminal) {
     EXPECT_EQ(result.out.substr(result.out.find('\n') + 1), "> > 3\n> > > \n");
     EXPECT_EQ(result.err, "error: syntax error at column 2: unexpected end of line\n");
     EXPECT_EQ(bridge.freed, 1);
+    // Input that ends in mid-line (Ctrl-D after text): the value goes on a
+    // line of its own, not after what was typed.
+    Result ended = Calvex(bridge, {}, "x := 2\nx", true);
+    EXPECT_EQ(ended.out.substr(ended.out.find('\n') + 1), "> > \nx = 2\n> \n");
 }
 
 TEST(Commands, InfoReadsTheLogBeforeFreeResources) {
@@ -332,6 +366,17 @@ TEST(Commands, UsageErrorsTouchNoBridge) {
         {"run", "--html", "r.html"},
         {"run", "a", "--html", "r.html", "--html", "s.html"},
         {"run", "a", "--html", ""},
+        {"run", "a.calvex", "--htm", "x.html"},
+        {"run", "-", "--digits"},
+        {"run", "-", "--digits", "0"},
+        {"run", "-", "--digits", "18"},
+        {"run", "-", "--digits", "3x"},
+        {"eval", "--digits", "4"},
+        {"eval", "--x", "1"},
+        {"functions", "--jsn"},
+        {"info", "--verbose"},
+        {"--digits", "3"},
+        {"--digits", "3", "run"},
     };
     for (const auto& args : cases) {
         FakeBridge bridge;
@@ -343,6 +388,144 @@ TEST(Commands, UsageErrorsTouchNoBridge) {
     }
 }
 
+// Unknown options are named; --digits takes 1 to 17.
+TEST(Commands, UsageErrorsSayWhat) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"run", "a.calvex", "--htm", "x.html"}, "calvex: unknown option --htm\n"},
+        {{"eval", "--x", "1"}, "calvex: unknown option --x\n"},
+        {{"functions", "--jsn"}, "calvex: unknown option --jsn\n"},
+        {{"info", "-v"}, "calvex: unknown option -v\n"},
+        {{"--frobnicate"}, "calvex: unknown option --frobnicate\n"},
+        {{"run", "-", "--digits", "0"},
+         "calvex: --digits needs a whole number of significant digits, 1 to 17, not 0\n"},
+        {{"eval", "--digits", "1.5", "1"},
+         "calvex: --digits needs a whole number of significant digits, 1 to 17, not 1.5\n"},
+        {{"--digits", "3", "--x"}, "calvex: unknown option --x\n"},
+    };
+    for (const auto& c : cases) {
+        FakeBridge bridge;
+        Result result = Calvex(bridge, c.args);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(c.args);
+        EXPECT_EQ(result.err, std::string(c.message) + "Run 'calvex --help' for the usage.\n")
+            << testing::PrintToString(c.args);
+    }
+}
+
+// A line whose value is nan because a call failed warns with the library's
+// message, and the run goes on to end with status 1; in the report the line
+// is marked.
+TEST(Commands, FailedCallsWarnAndTheRunGoesOn) {
+    const std::string sheet =
+        "mc_nan(1)\n"               // 1: warns
+        "x := mc_nan(2);\n"         // 2: an assignment, quiet, warns too
+        "0/0\n"                     // 3: no call: the library is not asked
+        "mc_set(1, 2)\n"            // 4: a value
+        "[mc_nan(3), mc_nan(4)]\n"  // 5: nothing but failures
+        "[mc_nan(5), 1]\n"          // 6: a matrix with a gap is a result
+        "x\n";                      // 7: no call
+    FakeBridge bridge;
+    Result run = Calvex(bridge, {"run", "-"}, sheet);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "nan\nnan\n0\n[nan, nan]\n[nan, 1]\nx = nan\n");
+    EXPECT_EQ(run.err,
+              "<stdin>:1: warning: code 1 is not in the table\n"
+              "<stdin>:2: warning: code 2 is not in the table\n"
+              "<stdin>:5: warning: code 4 is not in the table\n");
+
+    FakeBridge flagless;  // a library without an error flag: nothing to add
+    flagless.hasErrorFlag = false;
+    Result quiet = Calvex(flagless, {"run", "-"}, sheet);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+
+    Result eval = Calvex(bridge, {"eval", "mc_nan(7)", "1"});
+    EXPECT_EQ(eval.status, 1);
+    EXPECT_EQ(eval.out, "nan\n1\n");
+    EXPECT_EQ(eval.err, "warning: code 7 is not in the table\n");
+
+    const auto folder = std::filesystem::temp_directory_path() / "calvex_cli_warnings";
+    std::filesystem::create_directories(folder);
+    const auto page = folder / "report.html";
+    Result report = Calvex(bridge, {"run", "-", "--html", Utf8Path(page)}, sheet);
+    EXPECT_EQ(report.status, 1);
+    const std::string html = FileText(page);
+    EXPECT_NE(html.find("<tr id=\"line-1\" class=\"value warning\">"), std::string::npos);
+    EXPECT_NE(html.find("<p class=\"warning\">warning: code 1 is not in the table</p>"), std::string::npos);
+    EXPECT_NE(html.find("<tr id=\"line-2\" class=\"assigned warning\">"), std::string::npos);
+    EXPECT_NE(html.find("<tr id=\"line-3\" class=\"value\">"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+// --digits rounds what the console, the report and csv() show; a variable
+// alone on a line shows its name; on a terminal matrices line up.
+TEST(Commands, DigitsNamesAndAlignedMatrices) {
+    FakeBridge bridge;
+    Result eval = Calvex(bridge, {"eval", "--digits", "3", "2/3", "[pi, 1e5/3]", "x := 1/7", "x"});
+    EXPECT_EQ(eval.status, 0);
+    EXPECT_EQ(eval.out, "0.667\n[3.14, 33300]\n0.143\n");  // eval shows values alone
+
+    const auto folder = std::filesystem::temp_directory_path() / "calvex_cli_digits";
+    std::filesystem::create_directories(folder);
+    const auto csv = folder / "t.csv", page = folder / "t.html";
+    const std::string sheet = "T := 2/3\nT\ncsv(\"" + Utf8Path(csv) + "\", [T, 1])\n[T; 1/T]\n";
+    Result run = Calvex(bridge, {"run", "-", "--digits", "4", "--html", Utf8Path(page)}, sheet);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "T = 0.6667\n\"" + Utf8Path(csv) + "\"\n[0.6667; 1.5]\n");
+    EXPECT_EQ(FileText(csv), "0.6667,1\r\n");
+    EXPECT_NE(FileText(page).find("<td>0.6667</td>"), std::string::npos);
+
+    Result all = Calvex(bridge, {"run", "-"}, "T := 2/3\nT\n");
+    EXPECT_EQ(all.out, "T = 0.6666666666666666\n");  // every digit by default
+
+    std::istringstream input("[1, 22; 333, 4]\n[1, 2]\n");
+    std::ostringstream out, err;
+    cli::Console terminal{input, out, err, false, cli::kMaxLineBytes, 80};
+    EXPECT_EQ(cli::RunCalvex({"run", "-"}, bridge, terminal), 0);
+    EXPECT_EQ(out.str(), "[  1, 22;\n 333,  4]\n[1, 2]\n");
+    std::filesystem::remove_all(folder);
+}
+
+// The report, plot() and csv() never write over the worksheet being run,
+// whatever name reaches it.
+TEST(Commands, TheWorksheetIsNeverWrittenOver) {
+    const auto folder = std::filesystem::temp_directory_path() / "calvex_cli_same_file";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sub");
+    const auto sheet = folder / "w.calvex";
+    const std::string text = "csv(\"" + Utf8Path(folder / "sub" / ".." / "w.calvex") + "\", [1])\n" + "csv(\"" +
+                             Utf8Path(folder / "link.calvex") + "\", [1])\n1\n";
+    std::ofstream(sheet, std::ios::binary) << text;
+    std::error_code noLinks;  // without hard links (some file systems) only the other names are tried
+    std::filesystem::create_hard_link(sheet, folder / "link.calvex", noLinks);
+    auto contents = [&] { return FileText(sheet); };
+    for (const auto& out : {sheet, folder / "sub" / ".." / "w.calvex", folder / "link.calvex"}) {
+        if (noLinks && out.filename() == "link.calvex") continue;
+        FakeBridge bridge;
+        Result result = Calvex(bridge, {"run", Utf8Path(sheet), "--html", Utf8Path(out)});
+        EXPECT_EQ(result.status, 2) << out;
+        EXPECT_NE(result.err.find("would overwrite the worksheet"), std::string::npos) << result.err;
+        EXPECT_EQ(bridge.initialized, 0);
+        EXPECT_EQ(contents(), text);
+    }
+    FakeBridge bridge;
+    Result result = Calvex(bridge, {"run", Utf8Path(sheet)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "1\n");
+    EXPECT_NE(result.err.find(":1: error: csv: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("is the worksheet being run; write to another file"), std::string::npos);
+    if (!noLinks) {
+        EXPECT_NE(result.err.find(":2: error: csv: "), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(contents(), text);
+    // Another file is written as before.
+    Result report = Calvex(bridge, {"run", Utf8Path(sheet), "--html", Utf8Path(folder / "r.html")});
+    EXPECT_TRUE(std::filesystem::exists(folder / "r.html"));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Commands, HelpAndVersion) {
     FakeBridge bridge;
     Result version = Calvex(bridge, {"--version"});
@@ -350,7 +533,8 @@ TEST(Commands, HelpAndVersion) {
     EXPECT_EQ(version.out, "calvex 0.1.0\n");
     Result help = Calvex(bridge, {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* topic : {"Usage: calvex", "EXPR;", "plot(FILE", "csv(FILE, M)", "col(M, j)", "el(M, i, j)", "--html OUT", "\"log y\""})
+    for (const char* topic :
+         {"Usage: calvex", "EXPR;", "plot(FILE", "csv(FILE, M", "col(M, j)", "el(M, i, j)", "--html OUT", "\"log y\""})
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
     EXPECT_EQ(bridge.initialized, 0);
 }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -132,10 +134,79 @@ TEST(Printer, MatricesAndTexts) {
                    TNumber(TDouble(-0.0)), TNumber(TComplex(2, kNaN))}),
          "[1.5, 1.5, 1.5, -0, 2+nani]"},
         {TNumber(TDouble(L"\"vapor\"")), "\"vapor\""},
-        {TNumber(TDouble(L"\"\u03A9 \"q\"\"")), "\"\xCE\xA9 \"q\"\""},  // as the host holds it, UTF-8 out
+        // As typed: quotes inside escaped, UTF-8 out.
+        {TNumber(TDouble(L"\"\u03A9 \"q\"\"")), "\"\xCE\xA9 \\\"q\\\"\""},
         {TNumber(TDouble(L"")), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(cli::FormatValue(c.value), c.expected);
+}
+
+// --digits N: each number rounded to N significant digits, then printed in
+// its shortest form; texts as typed, quotes and backslashes escaped only
+// where they would read otherwise.
+TEST(Printer, DigitsAndEscapedTexts) {
+    const struct {
+        TNumber value;
+        int digits;
+        const char* expected;
+    } cases[] = {
+        {TNumber(TDouble(2.0 / 3.0)), 4, "0.6667"},
+        {TNumber(TDouble(2.0 / 3.0)), 17, "0.6666666666666666"},  // 17 digits read back as the double
+        {TNumber(TDouble(123456.0)), 2, "120000"},
+        {TNumber(TDouble(101325.0)), 3, "101000"},
+        {TNumber(TDouble(-0.00012345)), 3, "-0.000123"},
+        {TNumber(TDouble(9.996)), 3, "10"},
+        {TNumber(TDouble(1e-300 / 3)), 2, "3.3e-301"},
+        {TNumber(TDouble(std::numeric_limits<double>::max())), 2, "1.7976931348623157e+308"},  // 1.8e308 is none
+        {TNumber(TDouble(kNaN)), 3, "nan"},
+        {TNumber(TDouble(-kInf)), 3, "-inf"},
+        {TNumber(TComplex(1.0 / 3.0, -2.0 / 3.0)), 2, "0.33-0.67i"},
+        {MatrixOf(1, 2, {TNumber(TDouble(3.14159)), TNumber(TDouble(L"\"K\""))}), 3, "[3.14, \"K\"]"},
+        {TNumber(TDouble(L"\"a\"b\"")), 0, "\"a\\\"b\""},
+        {TNumber(TDouble(L"\"C:\\dir\\f\"")), 0, "\"C:\\dir\\f\""},  // a Windows path prints as it is
+        {TNumber(TDouble(L"\"C:\\dir\\\"")), 0, "\"C:\\dir\\\\\""},  // but not a last backslash
+        {TNumber(TDouble(L"\"a\\\\b\"")), 0, "\"a\\\\\\b\""},
+        {TNumber(TDouble(L"\"\"\"")), 0, "\"\\\"\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::FormatValue(c.value, c.digits), c.expected) << c.expected;
+    // Every rounded number reads back as the double nearest its decimal.
+    std::mt19937_64 random(29);
+    std::uniform_real_distribution<double> exponent(-300, 300);
+    for (int k = 0; k < 2000; ++k) {
+        const double value = std::pow(10.0, exponent(random));
+        for (int digits : {1, 6, 15}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.*e", digits - 1, value);
+            const double rounded = std::strtod(expected, nullptr);
+            const std::string text = cli::FormatDouble(value, digits);
+            EXPECT_EQ(std::strtod(text.c_str(), nullptr), rounded) << value << " " << digits;
+        }
+    }
+}
+
+// Matrices line up in columns, one row a line, when they fit the width.
+TEST(Printer, AlignedMatricesFitTheirWidth) {
+    const TNumber table = MatrixOf(3, 2,
+                                   {TNumber(TDouble(L"\"T\"")), TNumber(TDouble(L"\"P\"")), TNumber(TDouble(230)),
+                                    TNumber(TDouble(97247.75)), TNumber(TDouble(330)), TNumber(TDouble(1991994.05))});
+    std::ostringstream out;
+    ASSERT_TRUE(cli::PrintAligned(out, table, 0, 80));
+    EXPECT_EQ(out.str(),
+              "[\"T\",        \"P\";\n"
+              " 230,   97247.75;\n"
+              " 330, 1991994.05]");
+    // The same with 3 digits, and as wide as its width allows.
+    std::ostringstream rounded;
+    ASSERT_TRUE(cli::PrintAligned(rounded, table, 3, 14));
+    EXPECT_EQ(rounded.str(),
+              "[\"T\",     \"P\";\n"
+              " 230,   97200;\n"
+              " 330, 1990000]");
+    std::ostringstream narrow, row, number;
+    EXPECT_FALSE(cli::PrintAligned(narrow, table, 3, 13));
+    EXPECT_FALSE(cli::PrintAligned(row, MatrixOf(1, 2, {TNumber(TDouble(1)), TNumber(TDouble(2))}), 0, 80));
+    EXPECT_FALSE(cli::PrintAligned(number, TNumber(TDouble(1)), 0, 80));
+    EXPECT_EQ(narrow.str() + row.str() + number.str(), "");
 }
 
 // Values larger than the printer's buffers, written a piece at a time, read

@@ -79,6 +79,7 @@ inline constexpr Combustion combustion[] = {
     {52, 2540.77, 0.020,  0.115},  // 1,3-butadiene
     {53, 0,       0,      0},      // neon
     {54, 382.81,  0.15,   0.28},   // ammonia
+    {55, 0,       0,      0},      // helium
 };
 // clang-format on
 

@@ -89,6 +89,7 @@ inline constexpr ComponentConstants component_constants[] = {
     {52, 164.25,  0.0,        2.602e-10,  14460,   1.0924e8,     1.4972e8},     // 1,3-butadiene
     {53, 24.55,   0.0,        0.0,        9440,    0.0,          0.0},          // neon
     {54, 195.41,  4.9e-30,    8.533e-11,  24790,   -4.5898e7,    -1.64e7},      // ammonia
+    {55, 1.763,   0.0,        0.0,        1222,    0.0,          0.0},          // helium
 };
 // clang-format on
 

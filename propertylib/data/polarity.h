@@ -7,7 +7,7 @@
 // for every component listed there; water 1.855 and hydrogen sulfide 0.97, the
 // values that the reference equations of state carry (IAPWS-95; Lemmon and
 // Span 2006), as listed in the open-source pychemqt's fluid files. Nitrogen,
-// oxygen, argon, hydrogen and neon are 0 by symmetry. Ammonia, absent from
+// oxygen, argon, hydrogen, neon and helium are 0 by symmetry. Ammonia, absent from
 // Poling et al.'s dipole table: the ChemSep v8.30 databank's 4.9e-30 C m (see
 // component_constants.h), converted.
 //
@@ -78,6 +78,7 @@ inline constexpr double dipole_moment_debye[] = {
     0,      // 52 1,3-butadiene
     0,      // 53 neon
     4.9e-30 / kDebye,  // 54 ammonia
+    0,      // 55 helium
 };
 // clang-format on
 

@@ -96,6 +96,7 @@ TEST(ComponentData, LaterRowsHaveTheDatabanksValues) {
         {42, 178.2, 2.0e-30, 3.897e-10, 17980, 2.992e7, 1.3073e8},    // ethylbenzene
         {51, 170.45, 2.61e-30, 1.908e-10, 15870, 1.849e8, 1.9384e8},  // propyne
         {54, 195.41, 4.9e-30, 8.533e-11, 24790, -4.5898e7, -1.64e7},  // ammonia
+        {55, 1.763, 0, 0, 1222, 0, 0},                                // helium
     };
     constexpr double debye = 1e-21 / 299792458.0;
     setErrFlag(0);
@@ -126,7 +127,7 @@ TEST(ComponentData, EveryComponentHasItsConstants) {
         EXPECT_TRUE(std::isfinite(CompHf(code)) && std::isfinite(CompGf(code)) && std::isfinite(CompSf(code)));
         EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
     }
-    expect_failure(CompDm(55), "component code 55 is not in the table");
+    expect_failure(CompDm(56), "component code 56 is not in the table");
     expect_failure(CompSf(-1), "component code -1 is not in the table");
 }
 

@@ -69,6 +69,8 @@ const SourceRow source_rows[] = {
     {47, "isobutene", "C4H8", 115117, 56.108, 417.9, 4000000, 0.2, 0.2388, 266.24, 88.09},
     {53, "neon", "Ne", 7440019, 20.1797, 44.4, 2653000, -0.0395988, 0.0417, 27.09, 20.79},
     {54, "ammonia", "H3N", 7664417, 17.031, 405.4, 11353000, 0.256, 0.07247, 239.82, 35.65},
+    // Cp: 5/2 R, NIST-JANAF's 20.786 J/(mol K) for He at 298.15 K.
+    {55, "helium", "He", 7440597, 4.003, 5.19, 227000, -0.39, 0.0573, 4.3, 20.786},
 };
 
 TEST(Components, LaterRowsHaveTheirSourcesValues) {
@@ -82,7 +84,7 @@ TEST(Components, LaterRowsHaveTheirSourcesValues) {
         EXPECT_NEAR(cp / c.cp298, 1, 0.01);
         EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
     }
-    EXPECT_EQ(getFCNr(), 54);
+    EXPECT_EQ(getFCNr(), 55);
 }
 
 // Saturation pressure of the model at the table's normal boiling point.

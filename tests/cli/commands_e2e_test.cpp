@@ -188,11 +188,25 @@ TEST_F(Calvex, FunctionsListsTheCatalogueInOrderWithDescriptions) {
         const std::string name = entries[k]->lpstrName;
         EXPECT_EQ(lines[k].substr(0, name.size()), name);
         EXPECT_EQ(lines[k].find_first_not_of(' ', name.size()), column);  // one column for all descriptions
-        EXPECT_EQ(lines[k].substr(column), Description(*entries[k]));
+        // The description, then the reference units where the function has any.
+        const std::string description = Description(*entries[k]);
+        EXPECT_EQ(lines[k].substr(column, description.size()), description);
+        const std::string rest = lines[k].substr(column + description.size());
+        EXPECT_TRUE(rest.empty() || rest.starts_with(" | units: ")) << rest;
     }
     EXPECT_EQ(lines.front().substr(0, 9), "mc_setOp ");
     EXPECT_EQ(lines.front().substr(column),
-              "[stream, t, p] performs an isothermal flash and sets operating conditions");
+              "[stream, t, p] performs an isothermal flash and sets operating conditions | units: t K, p Pa");
+    const auto line = [&](const std::string& name) {
+        for (const std::string& text : lines)
+            if (text.starts_with(name + " ")) return text.substr(column);
+        return std::string();
+    };
+    EXPECT_EQ(line("mc_getT"), "[stream] returns the temperature (at operating conditions) | units: result K");
+    EXPECT_EQ(line("mc_HPF"),
+              "[stream, p, h, et] solves the flash operation (enthalpy basis) and returns final temperature"
+              " | units: p Pa, h kJ/kmol, et K; result K");
+    EXPECT_EQ(line("mc_CompN"), "[code] returns the relevant component name");
     EXPECT_EQ(lines.back().substr(0, 10), "mc_StrVvd ");
 }
 
@@ -207,21 +221,43 @@ TEST_F(Calvex, FunctionsAsJson) {
     for (std::size_t k = 0; k < list.items.size(); ++k) {
         const Json& function = list.items[k];
         SCOPED_TRACE(entries[k]->lpstrName);
-        ASSERT_EQ(function.members.size(), 5u);
+        ASSERT_EQ(function.members.size(), 7u);
         EXPECT_EQ(function["name"].text, entries[k]->lpstrName);
         EXPECT_EQ(function["description"].text, Description(*entries[k]));
         EXPECT_EQ(function["arguments"].items.size(), entries[k]->nArgs);
+        for (const Json& argument : function["arguments"].items) {
+            EXPECT_EQ(argument.members.size(), 2u);
+            EXPECT_FALSE(argument["name"].text.empty());
+        }
         EXPECT_EQ(function["termType"].text, "3");
         EXPECT_EQ(function["functionSections"].text, "0");
     }
     EXPECT_EQ(list.items.front()["name"].text, "mc_setOp");
     EXPECT_EQ(list.items.back()["name"].text, "mc_StrVvd");
     for (const Json& function : list.items) {
+        std::vector<std::string> names, kinds;
+        for (const Json& argument : function["arguments"].items) {
+            names.push_back(argument["name"].text);
+            kinds.push_back(argument["kind"].text);
+        }
         if (function["name"].text == "mc_UMAU") {
-            EXPECT_EQ(function["arguments"].Numbers(), (std::vector<int>{1, 1, 8, 1}));
+            EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "name", "UM"}));
+            EXPECT_EQ(kinds, (std::vector<std::string>{"number", "number", "text", "number"}));
         }
         if (function["name"].text == "mc_putN") {
-            EXPECT_EQ(function["arguments"].Numbers(), (std::vector<int>{1, 8}));
+            EXPECT_EQ(kinds, (std::vector<std::string>{"number", "text"}));
+        }
+        if (function["name"].text == "mc_StrFvd") {
+            EXPECT_EQ(kinds.back(), "number");
+            EXPECT_EQ(kinds[kinds.size() - 2], "matrix");
+        }
+        if (function["name"].text == "mc_setOp") {
+            EXPECT_EQ(names, (std::vector<std::string>{"stream", "t", "p"}));
+            EXPECT_EQ(function["argumentUnits"].text, "t K, p Pa");
+            EXPECT_EQ(function["resultUnit"].text, "");
+        }
+        if (function["name"].text == "mc_getT") {
+            EXPECT_EQ(function["resultUnit"].text, "K");
         }
     }
 }

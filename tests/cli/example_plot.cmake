@@ -1,13 +1,14 @@
 # The example worksheets that draw the README's pictures, as a user runs
 # them, with their reports: the plot each writes must be the picture the
-# README shows (docs/envelope.svg, docs/debutaniser-profile.svg; after a
-# change to the property library, `scripts/calvex` rewrites both), and each
+# README shows (docs/envelope.svg, docs/debutaniser-profile.svg,
+# docs/propane-ph.svg; after a change to the property library,
+# `scripts/calvex` rewrites them), and each
 # report must be well-formed and hold its plot inline.
 #   cmake -DCALVEX=... -DSOURCE=... -DWORK=... -P example_plot.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 find_program(XMLLINT xmllint REQUIRED)
-foreach(example_and_picture flash:envelope.svg debutaniser:debutaniser-profile.svg)
+foreach(example_and_picture flash:envelope.svg debutaniser:debutaniser-profile.svg propane-ph:propane-ph.svg)
   string(REPLACE ":" ";" pair "${example_and_picture}")
   list(GET pair 0 example)
   list(GET pair 1 picture)

@@ -125,7 +125,10 @@ Image Screenshot(const fs::path& page, int width, int height, const fs::path& fo
         // The virtual time budget makes the screenshot wait until the page is
         // laid out and painted, however slow a loaded machine is.
         std::string(CALVEX_CHROMIUM) +
-        " --headless --no-sandbox --disable-gpu --hide-scrollbars --virtual-time-budget=10000"
+        // Chromium will not start as root with its sandbox; users are not root.
+        (geteuid() == 0 ? " --no-sandbox" : "") +
+        " --headless --disable-gpu --hide-scrollbars --virtual-time-budget=10000"
+        " --disable-quic --no-first-run --disable-background-networking --disable-component-update --disable-sync"
         " --run-all-compositor-stages-before-draw --user-data-dir='" +
         (folder / "profile").string() + "' --window-size=" + std::to_string(width) + "," + std::to_string(height) +
         " --screenshot='" + out.string() + "' 'file://" + page.string() + "' >/dev/null 2>&1";

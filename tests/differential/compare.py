@@ -27,8 +27,9 @@ RELATIVE_TOLERANCE = 1e-12
 END_POINT_TOLERANCE = 1e-6
 TRACED_LINE = re.compile(r"\bmc_(PELine|PFLine)\(")
 ASSIGNMENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*\s*:=")
-# "FILE:LINE: error: ..."; the file is named as each build was given it.
-ERROR_LINE = re.compile(r"^.*?:(\d+): (error: .*)$")
+# "FILE:LINE: error: ..." and "FILE:LINE: warning: ..."; the file is named as
+# each build was given it.
+ERROR_LINE = re.compile(r"^.*?:(\d+): ((?:error|warning): .*)$")
 NUMBER = r"[-+]?(?:\d+\.?\d*(?:[eE][-+]?\d+)?|nan|inf)"
 # A value splits into quoted texts, numbers and single other characters.
 TOKEN = re.compile(rf'"[^"]*"|{NUMBER}|.', re.S)

@@ -38,6 +38,59 @@ const std::map<std::string, std::pair<const char*, const char*>>& ReferenceUnits
     return units;
 }
 
+// mc_DCOL's matrices, which the table's columns cannot describe.
+constexpr const char* kColumnMatrices = R"md(
+## The staged column: `mc_DCOL`'s matrices
+
+`mc_DCOL(vec1c, stages, feeds, sides, specs, flows, ncc)` hands a whole column to the property library's
+solver. Stages are numbered from the top: stage 1 is the condenser, if any, and stage nstages the reboiler,
+if any. Its unit columns above are the reference units of the reference library: K, Pa, kW and kmol/h in
+every matrix, whatever `mc_setUMC` selected for a stream, since the unit selection converts single
+arguments and results, not whole profiles. `examples/debutaniser.calvex` is a worked column.
+
+`vec1c`, 8 rows and 1 column, one control a row:
+
+| row | control |
+|---|---|
+| 1 | control0: 0 or 1, two phases (2, three phases, is refused by the reference library) |
+| 2 | nstages: the number of stages, at most 200 |
+| 3 | control2: the condenser, 0 none, 1 total, 2 partial |
+| 4 | control3: the reboiler, 0 none, 1 kettle |
+| 5 | control4: the iteration limit, 0 for 100 |
+| 6 | nfeeds: the number of rows of `feeds`, 1 to 5 |
+| 7 | nsides: the number of rows of `sides`, 0 to 5 |
+| 8 | nspecs: the number of rows of `specs`, 0 to 2 |
+
+`stages`, nstages rows of 4 columns, row s for stage s: the temperature estimate in K (0: the solver's own),
+the pressure in Pa, the Murphree vapour efficiency (above 0 to 1, 0 meaning 1) and the heat added in kW
+(negative for cooling; ignored where a specification sets the duty).
+
+`feeds`, nfeeds rows of 2 columns: the stage the feed enters and its stream, a defined and flashed stream whose
+flow (`mc_setWm`) and state enter as they are. All feeds have one component list, of `ncc` components.
+
+`sides`, nsides rows of 4 columns, one draw a row: the stage, the phase drawn (1 vapour, 2 liquid), the
+product stream, and the rate in kmol/h; a rate of -1 on stage 1 or stage nstages takes the whole top or
+bottom product (phase 2 on stage 1 with a total condenser: the distillate).
+
+`specs`, nspecs rows of 4 columns, one specification a row: its code, its stage, its component (counted from 1
+in the feeds' order) and its value. The codes: 1 reflux ratio, 2 top product rate (kmol/h), 3 bottoms rate
+(kmol/h), 4 boil-up ratio, 5 mole fraction of a component in the top (stage 1) or bottom (stage nstages)
+product, 6 recovery of a component in a product, 7 temperature of a stage (K).
+
+`flows`, nstages rows of 2 x ncc columns (3 x ncc for three phases), row s for stage s: the vapour
+component flows leaving the stage upward, then the liquid ones leaving it downward, in kmol/h; estimates, all 0
+for the solver's own.
+
+`ncc`: the feeds' component count, which sizes `flows` and the result.
+
+The result, nstages rows of 2 x ncc + 2 columns, row s for stage s: the solved vapour component flows, the
+liquid component flows, and the temperature in K; the last column holds the duties that the specifications
+set, in kW, in its first nspecs rows (the condenser's first when there is a condenser, then the reboiler's),
+and 0 below them. With a total condenser the vapour flows of row 1 are the distillate, which leaves as liquid.
+A failed column returns its status as the library does: the temperatures and duties are nan, the error flag is
+up and `mc_ErrMsg` says why.
+)md";
+
 std::string FunctionsDocument() {
     std::ostringstream out;
     out << "# Worksheet functions\n\n"
@@ -57,6 +110,7 @@ std::string FunctionsDocument() {
         out << " | " << Kind(entry->returnType) << " | " << entry->lpstrDescription << " | "
             << (known ? units->second.first : "?") << " | " << (known ? units->second.second : "?") << " |\n";
     }
+    out << kColumnMatrices;
     return out.str();
 }
 
@@ -64,7 +118,8 @@ TEST(FunctionsDoc, EveryFunctionHasTheReferenceLibrarysUnits) {
     for (const tagFUNCTIONINFO* entry : FunctionList())
         EXPECT_TRUE(ReferenceUnits().count(std::string(entry->lpstrName).substr(3)))
             << entry->lpstrName << " has no row in propertylib/function_units.def";
-    EXPECT_EQ(ReferenceUnits().size(), FunctionList().size()) << "function_units.def names a function the catalogue lacks";
+    EXPECT_EQ(ReferenceUnits().size(), FunctionList().size())
+        << "function_units.def names a function the catalogue lacks";
 }
 
 TEST(FunctionsDoc, IsGeneratedFromTheCurrentCatalogue) {
