@@ -106,24 +106,6 @@ void BlockTridiagonal::clear() {
     std::fill(upper_.begin(), upper_.end(), 0.0);
 }
 
-void BlockTridiagonal::multiply(const double* x, double* y) const {
-    const int n = n_;
-    for (int j = 0; j < blocks_; ++j) {
-        const double* blk[3] = {&lower_[index(j)], &diagonal_[index(j)], &upper_[index(j)]};
-        for (int i = 0; i < n; ++i) {
-            double sum = 0;
-            for (int b = 0; b < 3; ++b) {
-                const int of = j - 1 + b;
-                if (of < 0 || of >= blocks_) continue;
-                const double* a = blk[b] + i * n;
-                const double* xs = x + static_cast<size_t>(of) * static_cast<size_t>(n);
-                for (int k = 0; k < n; ++k) sum += a[k] * xs[k];
-            }
-            y[static_cast<size_t>(j) * static_cast<size_t>(n) + static_cast<size_t>(i)] = sum;
-        }
-    }
-}
-
 void BlockTridiagonal::solve(double* rhs, int count) {
     const int n = n_, m = n + count;
     const size_t length = static_cast<size_t>(blocks_) * static_cast<size_t>(n);

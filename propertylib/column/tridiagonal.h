@@ -20,8 +20,6 @@ public:
     // blocks x size long), in place; destroys the blocks. Throws thl::Error
     // when a diagonal block is singular.
     void solve(double* rhs, int count);
-    // y = A x for one vector of blocks x size (before solve destroys the blocks).
-    void multiply(const double* x, double* y) const;
 
 private:
     std::size_t index(int j) const { return static_cast<std::size_t>(j) * static_cast<std::size_t>(n_ * n_); }
