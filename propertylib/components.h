@@ -21,6 +21,8 @@ struct Component {
 
 // The range of the ideal-gas data, K: Cp, H and S fail outside it.
 inline constexpr double kIdealGasTMin = 50;
+
+inline constexpr int kWaterCode = 19;        // water's row in the table
 double ideal_gas_t_max(const Component& c);  // 3000 K, or 1000 K without high-temperature data
 
 std::span<const Component> components();

@@ -195,6 +195,12 @@ namespace {
 // Phase position 3 is the solid; 1 and 2 go to position().
 constexpr int kSolidPosition = 3;
 
+// A liquid whose main component is water is aqueous.
+bool aqueous(const Stream& st, const Phase& ph) {
+    const auto main = std::max_element(ph.x.begin(), ph.x.begin() + st.nc);
+    return st.code[main - ph.x.begin()] == kWaterCode;
+}
+
 }  // namespace
 
 int StrPt(int s, int phase) {
@@ -204,10 +210,13 @@ int StrPt(int s, int phase) {
 }
 
 char* StrPts(int s, int phase) {
-    if (phase == kSolidPosition) return text(flashed(s).result.solid.present ? "solid" : "none");
+    const Stream& st = flashed(s);
+    if (phase == kSolidPosition) return text(st.result.solid.present ? "solid" : "none");
     const Position pos = position(phase);
-    if (!flashed(s).result.phase[pos].present) return text("none");
-    return text(pos == vapour ? "vapour" : "liquid");
+    const Phase& ph = st.result.phase[pos];
+    if (!ph.present) return text("none");
+    if (pos == vapour) return text("vapour");
+    return text(aqueous(st, ph) ? "aqueous" : "liquid");
 }
 
 double StrPf(int s, int phase) {

@@ -113,7 +113,7 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
     s.v = v - c;
     s.z = p * s.v / rt;
     s.largest_root = v == vmax;
-    s.kind = phase_kind_of_volume(v, b, k.critical_volume_over_b);
+    s.kind = phase_kind(pressure_derivatives(s), t_, pseudo_critical_temperature(nc_, comp_, x));
 
     if (lnphi) {
         const double l = log_ratio(v);
@@ -126,6 +126,19 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
         }
     }
     return s;
+}
+
+PressureDerivatives PengRobinson::pressure_derivatives(const PhaseState& s) const {
+    // P = RT/(v - b) - a/d, d = v^2 + u b v + w b^2, in the cubic's own volume.
+    const double v = s.v_eos, b = s.b, vb = v - b, u = constants_->delta_sum, w = constants_->delta_product;
+    const double d = v * v + u * b * v + w * b * b, dd = 2 * v + u * b;
+    PressureDerivatives p;
+    p.v = v;
+    p.dp_dv = dp_dv(s);
+    p.d2p_dv2 = 2 * kGasConstant * s.t / (vb * vb * vb) + 2 * s.a / (d * d) - 2 * s.a * dd * dd / (d * d * d);
+    p.dp_dt = dp_dt(s);
+    p.d2p_dvdt = -kGasConstant / (vb * vb) + s.da * dd / (d * d);
+    return p;
 }
 
 // Michelsen and Mollerup, "Thermodynamic Models: Fundamentals and
@@ -318,7 +331,8 @@ double PengRobinson::saturation_pressure(const Component& c, double t, eos::Cubi
         const PhaseState sv = eos.evaluate(x, p, Root::vapour, &lv);
         if (!sv.three_roots) {
             // One root only: move P toward the region where both roots exist.
-            p *= sv.kind == PhaseKind::vapour ? 1.1 : 0.9;
+            // The single root is on the vapour branch beyond the critical volume.
+            p *= sv.v_eos > eos.constants().critical_volume_over_b * sv.b ? 1.1 : 0.9;
             continue;
         }
         const PhaseState sl = eos.evaluate(x, p, Root::liquid, &ll);

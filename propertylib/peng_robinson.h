@@ -89,6 +89,8 @@ public:
     // (dP/dT) at constant v and (dP/dv) at constant T.
     double dp_dt(const PhaseState& s) const;
     double dp_dv(const PhaseState& s) const;
+    // P's first and second derivatives in v and T at the root, the cubic's own volume (phase_kind.h).
+    PressureDerivatives pressure_derivatives(const PhaseState& s) const;
 
     void set_ideal_parts(const IdealParts& parts) { ideal_ = parts; }
     bool ideal_enthalpy_of(const PhaseState& s) const { return ideal_.enthalpy[static_cast<int>(s.kind)]; }

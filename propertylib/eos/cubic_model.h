@@ -17,7 +17,8 @@ struct CubicConstants {
     // rather than summed from the rounded deltas.
     double delta_sum, delta_product, delta_difference;
     double omega_a, omega_b;
-    // The pseudo-pure critical volume over b, Z_c / Omega_b (phase_kind.h).
+    // The pseudo-pure critical volume over b, Z_c / Omega_b: it divides the
+    // branches of an isotherm with a loop.
     double critical_volume_over_b;
 };
 

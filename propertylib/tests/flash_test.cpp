@@ -51,7 +51,8 @@ TEST(Flash, TwoPhaseSplitHasEqualFugacitiesAndBalances) {
         EXPECT_EQ(StrPt(3, 1), 1);
         EXPECT_EQ(StrPt(3, 2), 2);
         EXPECT_STREQ(StrPts(3, 1), "vapour");
-        EXPECT_STREQ(StrPts(3, 2), "liquid");
+        // Water is the main component of methane/water's liquid.
+        EXPECT_STREQ(StrPts(3, 2), c.mixture.codes == methane_water.codes ? "aqueous" : "liquid");
         EXPECT_LT(StrGD(3), StrLD(3));
         EXPECT_DOUBLE_EQ(StrLf(3), StrPf(3, 2));
         expect_equilibrium(3, c.mixture, c.t, c.p);

@@ -51,7 +51,7 @@ TEST(FreezeOut, APureSolidIsTheWholeResultBelowItsPublishedPoint) {
         const char* fluid;
     } cases[] = {
         {kCarbonDioxide, kCO2, 194.686, 0.3, 0.3, "vapour"},
-        {kWater, kH2O, 273.152519, 0.01, 0.02, "liquid"},
+        {kWater, kH2O, 273.152519, 0.01, 0.02, "aqueous"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -257,7 +257,8 @@ TEST(PhaseProperties, HeatCapacitiesMatchDerivatives) {
 
 // Single-phase states are labelled by the model's one rule: a pure component
 // above its saturation temperature at P is vapour, below it liquid; mixtures
-// the same way (these are all far from any phase boundary).
+// the same way (these are all far from any phase boundary); a fluid above its
+// pseudo-critical temperature is vapour however dense it is.
 struct LabelCase {
     Mixture mixture;
     double t, p;
@@ -271,11 +272,29 @@ TEST(PhaseLabels, SinglePhaseStatesHaveTheirKind) {
         {{{3, 4}, {0.5, 0.5}}, 400, 0.1e5, "vapour"},  // C3/nC4
         {{{5, 6}, {0.5, 0.5}}, 201, 1e-3, "vapour"},   // a gas of 3e-8 kg/m3
         {{{3}, {1.0}}, 200, 1e5, "liquid"},            // subcooled propane
-        {{{19}, {1.0}}, 300, 1e5, "liquid"},
+        {{{19}, {1.0}}, 300, 1e5, "aqueous"},          // a liquid whose main component is water
+        // Dense supercritical fluids: Li's pseudo-critical temperature 233.3 K
+        // (from the table's Tc and Vc), hydrogen's 33.2 K, propane's 369.8 K.
+        // The phase identification parameter of a separate evaluation of the
+        // cubic (no k_ij, no translation) is 1.99 for the natural gas and 1.78
+        // for hydrogen: liquid-like, but supercritical.
+        {example_natural_gas, 300, 200e5, "vapour"},
+        {example_natural_gas, 400, 300e5, "vapour"},
+        {{{15}, {1.0}}, 300, 100e6, "vapour"},
+        {{{3}, {1.0}}, 380, 300e5, "vapour"},
+        // Compressed liquids: that evaluation's parameter is 11.3 for n-hexane
+        // and 5.7 for CO2; methane/n-decane, an oil whose critical point is at
+        // 536 K (StrTc), is liquid 130 K above the cubic's pseudo-pure
+        // critical temperature at its composition (376 K).
+        {{{8}, {1.0}}, 300, 1e5, "liquid"},
+        {{{17}, {1.0}}, 290, 200e5, "liquid"},
+        {{{1, 11}, {0.7, 0.3}}, 406, 500e5, "liquid"},
+        {{{1, 19}, {1e-4, 1 - 1e-4}}, 350, 100e5, "aqueous"},
     };
     // Pure components at 1 bar, Tr from 0.90 to 0.995: above their normal boiling points.
     for (int code : {1, 2, 3, 4, 6, 9, 12, 17, 19, 20, 23})
         for (double tr : {0.90, 0.95, 0.995}) cases.push_back({{{code}, {1.0}}, tr * CompTc(code), 1e5, "vapour"});
+    setErrFlag(0);
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(std::string(CompN(c.mixture.codes[0])) + " at " + std::to_string(c.t) + " K, " +
                      std::to_string(c.p) + " Pa");
@@ -284,12 +303,79 @@ TEST(PhaseLabels, SinglePhaseStatesHaveTheirKind) {
         const bool gas = std::string(c.kind) == "vapour";
         EXPECT_STREQ(StrPts(1, gas ? 1 : 2), c.kind);
         EXPECT_STREQ(StrPts(1, gas ? 2 : 1), "none");
-        if (gas) {
+        if (gas && c.p < 1e6) {
             // Independent check: a gas at these states is nearly ideal.
             EXPECT_NEAR(EStrZv(1, c.t, c.p), 1.0, 0.02);
             EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
         }
+        if (gas) {
+            // The gas exports answer, the E... forms by their own flash.
+            for (double value : {StrZv(1), StrGD(1), StrGH(1), StrGV(1), StrGC(1), EStrGD(1, c.t, c.p)})
+                EXPECT_TRUE(std::isfinite(value));
+            EXPECT_EQ(EStrGD(1, c.t, c.p), StrGD(1));
+            EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
+        }
     }
+}
+
+// Where a single phase's label changes, at the natural gas's pseudo-critical
+// temperature on its 200 bar isobar, only its position changes: the root,
+// and every property of the stream and of the phase, are continuous. On the
+// 300 K and 400 K isotherms, where the pseudo-critical volume moved it to
+// the liquid at 14.5 and 25.9 MPa, it stays vapour up to 100 MPa.
+TEST(PhaseLabels, ALabelChangesNoValue) {
+    define(1, example_natural_gas);
+    double vc_sum = 0, weighted = 0;
+    for (size_t i = 0; i < example_natural_gas.codes.size(); ++i) {
+        const int code = example_natural_gas.codes[i];
+        vc_sum += example_natural_gas.z[i] * CompVc(code);
+        weighted += example_natural_gas.z[i] * CompVc(code) * CompTc(code);
+    }
+    const double t_pc = weighted / vc_sum, p = 200e5;
+    EXPECT_NEAR(t_pc, 233.31, 0.01);
+    struct Values {
+        int position;
+        double h, s, v, density, viscosity, conductivity;
+    };
+    auto at = [&](double t) {
+        EXPECT_EQ(setOp(1, t, p), 1) << ErrMsg();
+        const bool gas = StrPt(1, 1) == 1;
+        return Values{gas ? 1 : 2,
+                      StrH(1),
+                      StrS(1),
+                      StrV(1),
+                      gas ? StrGD(1) : StrLD(1),
+                      gas ? StrGV(1) : StrLV(1),
+                      gas ? StrGC(1) : StrLC(1)};
+    };
+    const double dt = 1e-7;
+    const Values below = at(t_pc - dt), above = at(t_pc + dt);
+    EXPECT_EQ(below.position, 2);
+    EXPECT_STREQ(StrPts(1, 1), "vapour");
+    EXPECT_EQ(above.position, 1);
+    // Over 2e-7 K each value moves by its T derivative times 2e-7 K, well
+    // below 1e-7 of itself (Cp ~ 100 kJ/(kmol K), H ~ -8000 kJ/kmol).
+    const double pairs[][2] = {{below.h, above.h},
+                               {below.s, above.s},
+                               {below.v, above.v},
+                               {below.density, above.density},
+                               {below.viscosity, above.viscosity},
+                               {below.conductivity, above.conductivity}};
+    for (const auto& pair : pairs) EXPECT_NEAR(pair[1] / pair[0], 1, 1e-7) << pair[0] << " " << pair[1];
+    // The enthalpy flash finds the same state on either side, in its position.
+    for (double t : {t_pc - 0.5, t_pc + 0.5}) {
+        ASSERT_EQ(setOp(1, t, p), 1);
+        const double h = StrH(1);
+        const int position = StrPt(1, 1) == 1 ? 1 : 2;
+        EXPECT_NEAR(HPF(1, p, h, t < t_pc ? t_pc + 5 : t_pc - 5), t, 1e-6);
+        EXPECT_EQ(StrPt(1, position), position) << t;
+    }
+    for (double t : {300.0, 400.0})
+        for (double pressure = 1e6; pressure <= 100e6; pressure *= 1.05) {
+            ASSERT_EQ(setOp(1, t, pressure), 1) << ErrMsg();
+            EXPECT_EQ(StrPt(1, 1), 1) << t << " K, " << pressure << " Pa";
+        }
+    setErrFlag(0);
 }
 
 // Low pressures: at 1000 K and 0.01 Pa the cubic of isobutane/n-pentane has

@@ -25,6 +25,9 @@ inline const Mixture natural_gas = {{12, 17, 1, 2, 3, 4, 6, 8, 9, 11},
 // freeze CO2 out of natural_gas (100 K).
 inline const Mixture natural_gas_without_co2 = {{12, 1, 2, 3, 4, 6, 8, 9, 11},
                                                 {0.01, 0.77, 0.08, 0.05, 0.03, 0.02, 0.02, 0.01, 0.01}};
+// The README example's natural gas: methane, ethane, propane, n-butane,
+// n-pentane, nitrogen, CO2.
+inline const Mixture example_natural_gas = {{1, 2, 3, 4, 6, 12, 17}, {0.83, 0.07, 0.04, 0.02, 0.01, 0.015, 0.015}};
 inline const Mixture methane_propane = {{1, 3}, {0.6, 0.4}};
 inline const Mixture methane_water = {{1, 19}, {0.3, 0.7}};
 inline const Mixture co2_butane = {{17, 4}, {0.5, 0.5}};

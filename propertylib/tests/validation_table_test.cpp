@@ -89,6 +89,8 @@ const Row rows[] = {
     {Property::property, #property, code, code_b, x, kNone, kNone, reference, tolerance, source, true},
 #define VALIDATION_ROW_MIXTURE(property, mixture, t, reference, tolerance, source) \
     {Property::property, #property, 0, 0, kNone, t, kNone, reference, tolerance, source, false, &mixture, #mixture},
+#define VALIDATION_ROW_MIXTURE_TP(property, mixture, t, p, reference, tolerance, source) \
+    {Property::property, #property, 0, 0, kNone, t, p, reference, tolerance, source, false, &mixture, #mixture},
 #define VALIDATION_ROW_FREEZING(code, code_b, x, p, reference, tolerance, source) \
     {Property::t_freeze, "t_freeze", code, code_b, x, kNone, p, reference, tolerance, source, true},
 // A row computed in the model named by its model column (PR76, PR78, SRK).
@@ -112,6 +114,7 @@ const Row rows[] = {
 #undef VALIDATION_ROW_SOLUBILITY
 #undef VALIDATION_ROW
 #undef VALIDATION_ROW_MIXTURE
+#undef VALIDATION_ROW_MIXTURE_TP
 #undef VALIDATION_ROW_MODEL
 #undef VALIDATION_ROW_FREEZING
 #undef VALIDATION_ROW_TP
@@ -166,7 +169,9 @@ double freezing_temperature(const Row& row) {
 // The row's pure component, or its binary at x, in the row's model (model 1
 // when it names none).
 void define_row(const Row& row) {
-    if (row.code_b == 0)
+    if (row.mixture)
+        define(kStream, *row.mixture);
+    else if (row.code_b == 0)
         define(kStream, {{row.code}, {1.0}});
     else
         define(kStream, {{row.code, row.code_b}, {row.x, 1 - row.x}});
