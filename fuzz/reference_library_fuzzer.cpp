@@ -49,7 +49,7 @@ using Host::TMatrix;
 using Host::TNumber;
 
 constexpr std::size_t kCatalogueSize = 244;
-constexpr int kComponentCount = 55;  // the reference library's component table
+constexpr int kComponentCount = 59;  // the reference library's component table
 constexpr int kStreamCount = 100;
 
 // The few exports that put the library's state back, called directly.

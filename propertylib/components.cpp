@@ -39,6 +39,14 @@ namespace {
 // 50-1000 K for the others (neon and helium: the constant 2.5, that of a
 // monatomic ideal gas). Helium (code 55) is ChemSep's helium-4. Neopentane's polynomial
 // falls below zero under 88 K, far outside its range.
+//
+// Codes 56 to 59 (ethylene glycol, diethylene glycol, triethylene glycol,
+// ethanol): the constants of the same ChemSep transcription. Ethanol's Cp/R is
+// Poling et al.'s (PolingDatabank.tsv, 50-1000 K). The glycols have no row
+// there: their Cp/R is a fourth-degree polynomial fitted here, by least
+// squares from 250 to 1000 K, to ChemSep's ideal-gas heat capacity
+// (OMChemSim's VapCp, DIPPR equation 16), which it follows within 0.5 %
+// (MEG), 0.8 % (DEG) and 0.2 % (TEG); below 250 K it is an extrapolation.
 
 // clang-format off
 constexpr Component table[] = {
@@ -98,6 +106,11 @@ constexpr Component table[] = {
     {53, "neon",              "Ne",     "7440-01-9", 20.1797, 44.4,   26.53e5,  -0.0395988,41.7e-3,    27.09,  {2.5, 0.0, 0.0, 0.0, 0.0}},
     {54, "ammonia",           "H3N",    "7664-41-7", 17.031,  405.4,  113.53e5, 0.256,  72.47e-3,   239.82, {4.238, -0.004215, 2.041e-5, -2.126e-8, 7.61e-12}},
     {55, "helium",            "He",     "7440-59-7", 4.003,   5.19,   2.27e5,   -0.39,  57.3e-3,    4.3,    {2.5, 0.0, 0.0, 0.0, 0.0}},
+    // Glycols and ethanol: see the note below the table.
+    {56, "ethylene glycol",   "C2H6O2", "107-21-1",  62.0678, 719.0,  82e5,     0.506776, 191e-3,   470.45, {2.8876, 0.021071, 7.9014e-06, -2.2652e-08, 9.8747e-12}},
+    {57, "diethylene glycol", "C4H10O3","111-46-6",  106.12,  744.6,  46e5,     0.622105, 312e-3,   517.95, {0.5313, 0.055951, 3.9125e-07, -4.8414e-08, 2.54e-11}},
+    {58, "triethylene glycol","C6H14O4","112-27-6",  150.173, 769.5,  33.2e5,   0.755952, 443e-3,   561.5,  {-1.0315, 0.10251, -8.3509e-05, 3.8065e-08, -7.5374e-12}},
+    {59, "ethanol",           "C2H6O",  "64-17-5",   46.069,  513.92, 61.48e5,  0.649,  167e-3,     351.8,  {4.396, 0.000628, 5.546e-5, -7.024e-8, 2.685e-11}},
 };
 // clang-format on
 

@@ -40,8 +40,11 @@ void PengRobinson::set_pure_parameters() {
         const double rt = kGasConstant * c.tc;
         ac_[i] = constants_->omega_a * rt * rt / c.pc;
         b_[i] = constants_->omega_b * rt / c.pc;
-        c_[i] = eos::volume_translation(c, model_);
+        c_[i] = c_constant_[i] = eos::volume_translation(c, model_);
+        dc_[i] = d2c_[i] = 0;
     }
+    translation_varies_ = false;
+    for (int i = 0; i < nc_; ++i) translation_varies_ |= eos::has_temperature_translation(*comp_[i], model_);
     t_ = -1;
 }
 
@@ -57,6 +60,14 @@ void PengRobinson::set_temperature(double t) {
         d2s_[i] = sac * (al.d2alpha / (2 * r) - al.dalpha * al.dalpha / (4 * r * al.alpha));
     }
     if (huron_vidal_) huron_vidal_->set_temperature(t, b_.data(), s_.data(), ds_.data(), d2s_.data());
+    if (!translation_varies_) return;
+    for (int i = 0; i < nc_; ++i) {
+        if (!eos::has_temperature_translation(*comp_[i], model_)) continue;
+        const eos::TranslationPart part = eos::temperature_translation(*comp_[i], model_, t);
+        c_[i] = c_constant_[i] + part.c;
+        dc_[i] = part.dc;
+        d2c_[i] = part.d2c;
+    }
 }
 
 PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* lnphi) const {
@@ -94,6 +105,11 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
     s.d2a = d2a;
     s.b = b;
     s.c = c;
+    if (translation_varies_)
+        for (int i = 0; i < nc_; ++i) {
+            s.dc += x[i] * dc_[i];
+            s.d2c += x[i] * d2c_[i];
+        }
 
     const double rt = kGasConstant * t_;
     const eos::CubicConstants& k = *constants_;
@@ -128,6 +144,16 @@ PhaseState PengRobinson::evaluate(const double* x, double p, Root root, double* 
     return s;
 }
 
+namespace {
+
+// (dP/dT)_v of the cubic in its own volume, without the translation.
+double cubic_dp_dt(const eos::CubicConstants& k, const PhaseState& s) {
+    const double v = s.v_eos, b = s.b, u = k.delta_sum, w = k.delta_product;
+    return kGasConstant / (v - b) - s.da / (v * v + u * b * v + w * b * b);
+}
+
+}  // namespace
+
 PressureDerivatives PengRobinson::pressure_derivatives(const PhaseState& s) const {
     // P = RT/(v - b) - a/d, d = v^2 + u b v + w b^2, in the cubic's own volume.
     const double v = s.v_eos, b = s.b, vb = v - b, u = constants_->delta_sum, w = constants_->delta_product;
@@ -136,7 +162,7 @@ PressureDerivatives PengRobinson::pressure_derivatives(const PhaseState& s) cons
     p.v = v;
     p.dp_dv = dp_dv(s);
     p.d2p_dv2 = 2 * kGasConstant * s.t / (vb * vb * vb) + 2 * s.a / (d * d) - 2 * s.a * dd * dd / (d * d * d);
-    p.dp_dt = dp_dt(s);
+    p.dp_dt = cubic_dp_dt(*constants_, s);  // in the cubic's own volume, as the others
     p.d2p_dvdt = -kGasConstant / (vb * vb) + s.da * dd / (d * d);
     return p;
 }
@@ -179,7 +205,7 @@ void PengRobinson::fugacity_derivatives(const double* x, const PhaseState& s, bo
     const double dPdV = rt * (-F_VV - 1 / (V * V));
     const double dPdT = p / t + rt * (-F_VT);
     d.dv_dp = 1 / dPdV;
-    d.dv_dt = -dPdT / dPdV;
+    d.dv_dt = -dPdT / dPdV - s.dc;
     double dPdn[kMaxComponents];
     for (int i = 0; i < nc_; ++i) {
         const double bi = b_[i];
@@ -189,7 +215,7 @@ void PengRobinson::fugacity_derivatives(const double* x, const PhaseState& s, bo
         const double vbar = -dPdn[i] / dPdV;
         d.vbar[i] = vbar - c_[i];
         d.dp[i] = vbar / rt - 1 / p - c_[i] / rt;
-        d.dt[i] = F_iT + 1 / t - vbar * dPdT / rt + c_[i] * p / (rt * t);
+        d.dt[i] = F_iT + 1 / t - vbar * dPdT / rt + c_[i] * p / (rt * t) - dc_[i] * p / rt;
     }
     if (!with_composition) return;
     // F_ij + 1 + (dP/dn_i)(dP/dn_j) / (RT dP/dV), the constants taken out.
@@ -222,24 +248,32 @@ double PengRobinson::log_term(const PhaseState& s) const {
     return math::log((s.v_eos + constants_->delta1 * s.b) / (s.v_eos + constants_->delta2 * s.b));
 }
 
-// With the translation, H shifts by -P c and S not: RT (z - 1) with the
-// translated z carries it.
+// With the translation, H shifts by -P (c - T c') and S by P c': RT (z - 1)
+// with the translated z carries -P c.
 double PengRobinson::enthalpy_departure(const PhaseState& s) const {
-    return kGasConstant * s.t * (s.z - 1) + (s.t * s.da - s.a) / (constants_->delta_difference * s.b) * log_term(s);
+    const double h =
+        kGasConstant * s.t * (s.z - 1) + (s.t * s.da - s.a) / (constants_->delta_difference * s.b) * log_term(s);
+    return s.dc == 0 ? h : h + s.t * s.p * s.dc;
 }
 
 double PengRobinson::entropy_departure(const PhaseState& s) const {
-    return kGasConstant * math::log(s.p * (s.v_eos - s.b) / (kGasConstant * s.t)) +
-           s.da / (constants_->delta_difference * s.b) * log_term(s);
+    const double d = kGasConstant * math::log(s.p * (s.v_eos - s.b) / (kGasConstant * s.t)) +
+                     s.da / (constants_->delta_difference * s.b) * log_term(s);
+    return s.dc == 0 ? d : d + s.p * s.dc;
 }
 
+// With c(T), Cp gains T P c'' and (dP/dT)_v becomes that of v = v_eos - c(T);
+// Cv follows from Cp - Cv = -T (dP/dT)_v^2 / (dP/dv)_T.
 double PengRobinson::cv_departure(const PhaseState& s) const {
-    return s.t * s.d2a / (constants_->delta_difference * s.b) * log_term(s);
+    const double cv = s.t * s.d2a / (constants_->delta_difference * s.b) * log_term(s);
+    if (s.dc == 0 && s.d2c == 0) return cv;
+    const double eos_dp_dt = cubic_dp_dt(*constants_, s), translated = dp_dt(s);
+    return cv + s.t * s.p * s.d2c + s.t * (translated * translated - eos_dp_dt * eos_dp_dt) / dp_dv(s);
 }
 
 double PengRobinson::dp_dt(const PhaseState& s) const {
-    const double v = s.v_eos, b = s.b, u = constants_->delta_sum, w = constants_->delta_product;
-    return kGasConstant / (v - b) - s.da / (v * v + u * b * v + w * b * b);
+    const double dpdt = cubic_dp_dt(*constants_, s);
+    return s.dc == 0 ? dpdt : dpdt + s.dc * dp_dv(s);
 }
 
 double PengRobinson::dp_dv(const PhaseState& s) const {

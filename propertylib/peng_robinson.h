@@ -2,8 +2,8 @@
 // model of eos/cubic_model.h, composed of small parts in eos/: the model's
 // constants, an alpha function per component, the van der Waals one-fluid mixing rule
 // a = sum_ij x_i x_j (1 - k_ij) sqrt(a_i a_j), b = sum_i x_i b_i (or, when a
-// binary takes it, the Huron-Vidal rule of eos/mixing_huron_vidal.h), a constant
-// volume translation per component (v = v_eos - sum x_i c_i) and the verified
+// binary takes it, the Huron-Vidal rule of eos/mixing_huron_vidal.h), a volume
+// translation per component (v = v_eos - sum x_i c_i(T), eos/translation.h) and the verified
 // roots of the cubic. Internally per mol in SI units (Pa, m3/mol, J/mol),
 // which equals kJ/kmol.
 #pragma once
@@ -33,6 +33,7 @@ struct PhaseState {
     double v = 0;                   // m3/mol, translated
     double v_eos = 0;               // m3/mol, the cubic's own root: v + c
     double c = 0;                   // m3/mol, the mixture's volume translation
+    double dc = 0, d2c = 0;         // its first and second T derivatives (0 but for water and other polar liquids)
     double a = 0, da = 0, d2a = 0;  // a(T) and its T derivatives
     double b = 0;
     bool largest_root = true;  // the root taken is the largest one
@@ -132,7 +133,7 @@ public:
     double sqrt_attraction(int i) const { return s_[i]; }
     double sqrt_attraction_dt(int i) const { return ds_[i]; }
     double attraction_factor(int i, int j) const { return m_[i][j]; }
-    double translation(int i) const { return c_[i]; }  // m3/mol
+    double translation(int i) const { return c_[i]; }  // m3/mol, at the cached temperature
 
     // Pure-component saturation pressure by equal fugacities; NaN above Tc.
     static double saturation_pressure(const Component& c, double t,
@@ -150,6 +151,10 @@ private:
     IdealParts ideal_;
     std::optional<eos::HuronVidalMixing> huron_vidal_;
     Vector ac_{}, b_{}, c_{};
+    // The constant part of c_i, and the T derivatives of c_i (water and the
+    // polar liquids of eos/translation.h; 0 for the others).
+    Vector c_constant_{}, dc_{}, d2c_{};
+    bool translation_varies_ = false;
     // sqrt(a_i(T)) and its first and second T derivatives
     Vector s_{}, ds_{}, d2s_{};
     double t_ = -1;

@@ -146,10 +146,10 @@ int StrVvd(int s, int state, double t, double p, double* w, double* v, double* d
     if (e.volume_model() == models::volume_costald)
         fail("StrVvd: the COSTALD volume has no derivatives in the reference library (StrVv gives its value)");
     e.derivatives(false, d);
-    // The translation is constant: without it only v and v_i move, by c and c_i.
+    // Without the translation v and v_i move by c and c_i, and (dv/dT)_P by c'.
     const bool untranslated = e.volume_model() == models::volume_eos_untranslated;
     *v = (untranslated ? e.state.v_eos : e.state.v) * 1000;
-    *dt = d.dv_dt * 1000;
+    *dt = (untranslated ? d.dv_dt + e.state.dc : d.dv_dt) * 1000;
     *dp = d.dv_dp * 1000;
     for (int i = 0; i < e.nc; ++i) dn[i] = (d.vbar[i] + (untranslated ? e.eos->translation(i) : 0)) * 1000;
     return 0;

@@ -90,6 +90,10 @@ inline constexpr ComponentConstants component_constants[] = {
     {53, 24.55,   0.0,        0.0,        9440,    0.0,          0.0},          // neon
     {54, 195.41,  4.9e-30,    8.533e-11,  24790,   -4.5898e7,    -1.64e7},      // ammonia
     {55, 1.763,   0.0,        0.0,        1222,    0.0,          0.0},          // helium
+    {56, 260.15,  8.04e-30,   2.564e-10,  33840,   -3.922e8,     -3.018e8},     // ethylene glycol
+    {57, 262.7,   8.41e-30,   3.739e-10,  28920,   -5.464e8,     -3.84e8},      // diethylene glycol
+    {58, 265.95,  9.97e-30,   4.71e-10,   25710,   -7.251e8,     -4.86e8},      // triethylene glycol
+    {59, 159.05,  5.64e-30,   2.259e-10,  26140,   -2.3495e8,    -1.6785e8},    // ethanol
 };
 // clang-format on
 

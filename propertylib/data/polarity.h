@@ -7,9 +7,9 @@
 // for every component listed there; water 1.855 and hydrogen sulfide 0.97, the
 // values that the reference equations of state carry (IAPWS-95; Lemmon and
 // Span 2006), as listed in the open-source pychemqt's fluid files. Nitrogen,
-// oxygen, argon, hydrogen, neon and helium are 0 by symmetry. Ammonia, absent from
-// Poling et al.'s dipole table: the ChemSep v8.30 databank's 4.9e-30 C m (see
-// component_constants.h), converted.
+// oxygen, argon, hydrogen, neon and helium are 0 by symmetry. Ammonia and the
+// glycols, absent from Poling et al.'s dipole table: the ChemSep v8.30
+// databank's values (see component_constants.h), converted.
 //
 // Association factors: water 0.076 and methanol 0.215, those of T.-H. Chung,
 // L. L. Lee, K. E. Starling, Ind. Eng. Chem. Fundam. 23 (1984) 3, as the
@@ -79,6 +79,10 @@ inline constexpr double dipole_moment_debye[] = {
     0,      // 53 neon
     4.9e-30 / kDebye,  // 54 ammonia
     0,      // 55 helium
+    8.04e-30 / kDebye,  // 56 ethylene glycol
+    8.41e-30 / kDebye,  // 57 diethylene glycol
+    9.97e-30 / kDebye,  // 58 triethylene glycol
+    1.7,    // 59 ethanol
 };
 // clang-format on
 

@@ -225,7 +225,7 @@ int solid_candidates(PengRobinson& eos, const double* z, double t, double p, Can
     int count = 0;
     for (int i = 0; i < eos.size() && count < 2; ++i) {
         const solids::SolidEquation* m = solids::solid_equation_of(eos.component(i));
-        if (!m || !(z[i] > 0) || !(t >= m->t_min && t <= m->t_max)) continue;
+        if (!m || !(z[i] > 0) || !(t >= m->t_min && t <= m->freeze_out_t_max)) continue;
         const SolidPhase solid = solid_phase(eos, i, t, p, 0);
         out[count++] = {solid, solid_ln_fugacity(eos, solid, t, p)};
     }

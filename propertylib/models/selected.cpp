@@ -19,13 +19,13 @@ double selected_volume(const Stream& st, Position pos, const double* x, const Ph
 double selected_viscosity(const Stream& st, Position pos, const Phase& ph) {
     if (st.property_models.viscosity[pos] == models::viscosity_lohrenz_bray_clark)
         return transport::lohrenz_bray_clark_viscosity(st.eos, ph.x.data(), ph.state);
-    return transport::friction_theory_viscosity(st.eos, ph.x.data(), ph.state);
+    return transport::default_viscosity(st.eos, ph.x.data(), ph.state);
 }
 
 double selected_conductivity(const Stream& st, Position pos, const Phase& ph) {
     if (st.property_models.conductivity[pos] == models::conductivity_stiel_thodos)
         return transport::stiel_thodos_thermal_conductivity(st.eos, ph.x.data(), ph.state);
-    return transport::chung_thermal_conductivity(st.eos, ph.x.data(), ph.state);
+    return transport::default_thermal_conductivity(st.eos, ph.x.data(), ph.state);
 }
 
 }  // namespace thl::api

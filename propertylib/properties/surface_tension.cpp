@@ -22,7 +22,9 @@ constexpr double kMillinewton = 1e-3;  // N/m
 // method for normal liquids, puts water at 20 C 49 % high. Their
 // parachors come from a published surface tension instead, at the temperature
 // given: water, NBS/NRC Steam Tables (L. Haar, J. S. Gallagher, G. S. Kell,
-// Hemisphere 1984, p. 267), 72.74 mN/m at 20 C; methanol, J. J. Jasper,
+// Hemisphere 1984, p. 267), 66.24 mN/m at 60 C, mid-way in the liquid's usual
+// range, since with the model's now accurate densities the method's exponent
+// puts 100 C 5 % high from a 20 C reference (72.74 mN/m); methanol, J. J. Jasper,
 // J. Phys. Chem. Ref. Data 1 (1972) 841, sigma = 24.00 - 0.0773 t(C) mN/m.
 struct MeasuredSurfaceTension {
     int code;
@@ -30,7 +32,7 @@ struct MeasuredSurfaceTension {
     double sigma;  // mN/m
 };
 constexpr MeasuredSurfaceTension measured[] = {
-    {19, 293.15, 72.74},
+    {19, 333.15, 66.24},
     {20, 298.15, 24.00 - 0.0773 * 25},
 };
 

@@ -24,6 +24,11 @@ struct SolidEquation {
     double to_molar_volume;
     double triple_point_pressure;   // Pa
     double liquid_enthalpy_triple;  // J/mol, on the equation's reference state
+    // K: the freeze-out of the PT flash considers the solid up to here. Ice
+    // Ih's melting line falls with pressure from its triple point; dry ice's
+    // rises (236 K at 100 MPa, Span and Wagner's melting curve), so its solid
+    // is considered above the triple point too, where only pressure keeps it.
+    double freeze_out_t_max;
 };
 
 // IAPWS R10-06 holds from 0 K to the triple point.
@@ -35,7 +40,8 @@ inline constexpr SolidEquation kIceIh{"ice Ih (IAPWS R10-06)",
                                       data::ice_ih::kMolarMass / 1000,
                                       data::ice_ih::kMolarMass,
                                       data::ice_ih::kTriplePointPressure,
-                                      data::ice_ih::kTriplePointLiquidEnthalpy* data::ice_ih::kMolarMass / 1000};
+                                      data::ice_ih::kTriplePointLiquidEnthalpy* data::ice_ih::kMolarMass / 1000,
+                                      data::ice_ih::kTriplePointTemperature};
 // The lower limit is that of the paper's lowest check value; the upper is
 // the triple point, above which the solid melts.
 inline constexpr SolidEquation kDryIce{"solid carbon dioxide (Jäger and Span 2012)",
@@ -46,7 +52,8 @@ inline constexpr SolidEquation kDryIce{"solid carbon dioxide (Jäger and Span 20
                                        1,
                                        1000,
                                        data::dry_ice::kTriplePointPressure,
-                                       data::dry_ice::kTriplePointLiquidEnthalpy};
+                                       data::dry_ice::kTriplePointLiquidEnthalpy,
+                                       240};
 
 // Water's and carbon dioxide's equation; nullptr for the other components.
 inline const SolidEquation* solid_equation_of(const Component& c) {

@@ -127,7 +127,7 @@ TEST(ComponentData, EveryComponentHasItsConstants) {
         EXPECT_TRUE(std::isfinite(CompHf(code)) && std::isfinite(CompGf(code)) && std::isfinite(CompSf(code)));
         EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
     }
-    expect_failure(CompDm(56), "component code 56 is not in the table");
+    expect_failure(CompDm(60), "component code 60 is not in the table");
     expect_failure(CompSf(-1), "component code -1 is not in the table");
 }
 

@@ -28,7 +28,7 @@ TEST(Exports, FailuresLeaveAClearMessage) {
     EXPECT_EQ(setOp(7, 300, 1e5), -1);
     EXPECT_EQ(message(), "stream 7 is not defined: call setS after its components");
     EXPECT_EQ(putCC(7, 2, 99), -1);
-    EXPECT_EQ(message(), "component code 99 is not in the table (1 to 55)");
+    EXPECT_EQ(message(), "component code 99 is not in the table (1 to 59)");
     EXPECT_TRUE(std::isnan(getT(8 + 0 * initS(8))));
     EXPECT_EQ(message(), "stream 8 has no flash result: call setOp first");
     EXPECT_EQ(initS(101), -1);

@@ -210,11 +210,25 @@ TEST(FreezeOut, TheSolidsPropertiesFollowTheSolidEquation) {
 
 // Ice melting at 1 atm takes the melting enthalpy of IAPWS R10-06 with
 // IAPWS-95: h = g - T dg/dT of the release's triple-point check values,
-// -333444.254 J/kg, against the liquid's 0.612 J/kg, M = 18.015268 kg/kmol.
+// -333444.254 J/kg, against the liquid's 0.612 J/kg, M = 18.015268 kg/kmol;
+// it melts at the release's normal melting point, 273.152519 K, within
+// 2 mK (the liquid's volume, now denser than ice, sets the slope from the
+// triple point).
 TEST(FreezeOut, MeltingIceTakesThePublishedEnthalpy) {
     setErrFlag(0);
     define(kWater, {{kH2O}, {1.0}});
-    const double t = 273.16;
+    double solid = 273.14, liquid = 273.16;
+    ASSERT_EQ(setOp(kWater, solid, kAtmosphere), 1);
+    ASSERT_EQ(StrPt(kWater, 3), 3);
+    ASSERT_EQ(setOp(kWater, liquid, kAtmosphere), 1);
+    ASSERT_EQ(StrPt(kWater, 3), 0);
+    while (liquid - solid > 1e-9) {
+        const double mid = 0.5 * (solid + liquid);
+        ASSERT_EQ(setOp(kWater, mid, kAtmosphere), 1);
+        (StrPt(kWater, 3) == 3 ? solid : liquid) = mid;
+    }
+    EXPECT_NEAR(solid, 273.152519, 2e-3);
+    const double t = solid;
     ASSERT_EQ(setOp(kWater, t, kAtmosphere), 1);
     ASSERT_EQ(StrPt(kWater, 3), 3);
     const double h_solid = StrH(kWater), s_solid = StrS(kWater);

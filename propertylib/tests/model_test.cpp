@@ -84,7 +84,7 @@ TEST(Components, LaterRowsHaveTheirSourcesValues) {
         EXPECT_NEAR(cp / c.cp298, 1, 0.01);
         EXPECT_EQ(getErrFlag(), 0) << ErrMsg();
     }
-    EXPECT_EQ(getFCNr(), 55);
+    EXPECT_EQ(getFCNr(), 59);
 }
 
 // Saturation pressure of the model at the table's normal boiling point.

@@ -34,9 +34,10 @@ TEST(SurfaceTension, EveryComponentHasAParachor) {
     for (int code = 1; code <= getFCNr(); ++code) {
         if (code == 11 || code == 12) continue;
         setErrFlag(0);
-        // With nitrogen and n-decane: two phases at 300 K and 10 bar. Water and
-        // methanol would form a third with n-decane, and are liquid enough alone.
-        const bool polar = code == 19 || code == 20;
+        // With nitrogen and n-decane: two phases at 300 K and 10 bar. Water,
+        // methanol and the glycols would form a third with n-decane, and are
+        // liquid enough alone.
+        const bool polar = code == 19 || code == 20 || code == 56 || code == 57 || code == 58;
         define(1, polar ? Mixture{{code, 12}, {0.5, 0.5}} : Mixture{{code, 12, 11}, {0.3, 0.4, 0.3}});
         const double sigma = EStrST(1, 300, 10e5);
         EXPECT_EQ(getErrFlag(), 0) << CompN(code) << ": " << message();

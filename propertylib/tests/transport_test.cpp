@@ -48,6 +48,41 @@ TEST(Transport, MixtureAgainstIndependentEvaluation) {
     EXPECT_NEAR(transport::lohrenz_bray_clark_viscosity(m.eos, m.x, m.s) / 2.85584392557e-05, 1, 1e-9);
 }
 
+// Water's correlations against the releases' check values: IAPWS R12-08,
+// Table 4 (mu2 = 1 there), and IAPWS R15-11, Table 4 at 298.15 K, where the
+// critical enhancement is below 1e-7 of the value, and in the dilute gas.
+TEST(Transport, WaterReproducesTheIapwsCheckValues) {
+    EXPECT_NEAR(transport::water_viscosity(298.15, 998) / 889.735100e-6, 1, 1e-8);
+    EXPECT_NEAR(transport::water_viscosity(298.15, 1200) / 1437.649467e-6, 1, 1e-8);
+    EXPECT_NEAR(transport::water_viscosity(873.15, 600) / 77.430195e-6, 1, 1e-8);
+    EXPECT_NEAR(transport::water_viscosity(873.15, 100) / 35.802262e-6, 1, 1e-8);
+    EXPECT_NEAR(transport::water_thermal_conductivity(298.15, 998) / 607.712868e-3, 1, 1e-7);
+    EXPECT_NEAR(transport::water_thermal_conductivity(873.15, 0) / 79.1034659e-3, 1, 1e-8);
+}
+
+// The aqueous-phase rule: pure water takes IAPWS at the model's density; a
+// liquid of water and n-decane at 50 % the cubic's models, and in between the
+// weight 2 s - 1 of the correlated mole fraction s.
+TEST(Transport, AqueousPhaseRuleBlendsTheCorrelations) {
+    PengRobinson eos;
+    static const double kij[kMaxComponents][kMaxComponents] = {};
+    const Component* list[] = {find_component(19), find_component(11)};
+    eos.setup(2, list, kij);
+    eos.set_temperature(300);
+    const double pure[2] = {1, 0}, half[2] = {0.5, 0.5}, most[2] = {0.8, 0.2};
+    const PhaseState w = eos.evaluate(pure, 1e6, Root::liquid, nullptr);
+    EXPECT_DOUBLE_EQ(transport::default_viscosity(eos, pure, w),
+                     transport::water_viscosity(300, find_component(19)->molar_mass / 1000 / w.v));
+    const PhaseState h = eos.evaluate(half, 1e6, Root::liquid, nullptr);
+    EXPECT_EQ(transport::default_viscosity(eos, half, h), transport::friction_theory_viscosity(eos, half, h));
+    EXPECT_EQ(transport::default_thermal_conductivity(eos, half, h),
+              transport::chung_thermal_conductivity(eos, half, h));
+    const PhaseState m = eos.evaluate(most, 1e6, Root::liquid, nullptr);
+    const double water = transport::water_thermal_conductivity(300, find_component(19)->molar_mass / 1000 / w.v);
+    EXPECT_NEAR(transport::default_thermal_conductivity(eos, most, m),
+                0.6 * water + 0.4 * transport::chung_thermal_conductivity(eos, most, m), 1e-15);
+}
+
 // At 1 Pa the friction and dense-fluid terms vanish: the phase's values are
 // the component's dilute-gas values.
 TEST(Transport, DenseModelsReachTheDiluteGasLimit) {

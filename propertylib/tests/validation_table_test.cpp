@@ -152,7 +152,7 @@ double freezing_temperature(const Row& row) {
         define(kStream, {{row.code}, {1.0}});
     else
         define(kStream, {{row.code, row.code_b}, {row.x, 1 - row.x}});
-    double hi = row.code == 17 ? 216.592 : 273.16, lo = hi;
+    double hi = row.code == 17 ? 240 : 273.16, lo = hi;  // the ends of the solids' freeze-out ranges
     while (setOp(kStream, lo, row.p), StrPt(kStream, 3) != 3) {
         hi = lo;
         lo -= 0.25;

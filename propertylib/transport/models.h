@@ -20,6 +20,18 @@ double chung_thermal_conductivity(const PengRobinson& eos, const double* x, cons
 // Stiel and Thodos (1964), dense gas over Chung's dilute gas; reduced density up to 2.8.
 double stiel_thodos_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s);
 
+// The library's defaults: friction theory and Chung et al., with water and the
+// polar liquids by their own correlations (polar_liquids.cpp).
+double default_viscosity(const PengRobinson& eos, const double* x, const PhaseState& s);
+double default_thermal_conductivity(const PengRobinson& eos, const double* x, const PhaseState& s);
+// Water by IAPWS R12-08 and R15-11 (without critical enhancement) at t (K) and rho (kg/m3).
+double water_viscosity(double t, double rho);
+double water_thermal_conductivity(double t, double rho);
+
+// The dilute-gas (zero-density) limits of a pure component at t: Chung et
+// al.'s, and the defaults, which take water's from IAPWS (at zero density).
+double default_dilute_gas_viscosity(const Component& c, double t);
+double default_dilute_gas_thermal_conductivity(const Component& c, double t);
 // The dilute-gas (zero-density) limits of a pure component at t.
 double dilute_gas_viscosity(const Component& c, double t);
 double dilute_gas_thermal_conductivity(const Component& c, double t);

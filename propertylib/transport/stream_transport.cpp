@@ -46,9 +46,9 @@ double EStrLV(int s, double t, double p) { return flash(s, t, p), StrLV(s); }
 double EStrGC(int s, double t, double p) { return flash(s, t, p), StrGC(s); }
 double EStrLC(int s, double t, double p) { return flash(s, t, p), StrLC(s); }
 
-double CompGV(int code, double t) { return transport::dilute_gas_viscosity(component(code), t); }
-double CompGC(int code, double t) { return transport::dilute_gas_thermal_conductivity(component(code), t); }
-double CompLV(int code, double t) { return of_saturated_liquid(code, t, transport::friction_theory_viscosity); }
-double CompLC(int code, double t) { return of_saturated_liquid(code, t, transport::chung_thermal_conductivity); }
+double CompGV(int code, double t) { return transport::default_dilute_gas_viscosity(component(code), t); }
+double CompGC(int code, double t) { return transport::default_dilute_gas_thermal_conductivity(component(code), t); }
+double CompLV(int code, double t) { return of_saturated_liquid(code, t, transport::default_viscosity); }
+double CompLC(int code, double t) { return of_saturated_liquid(code, t, transport::default_thermal_conductivity); }
 
 }  // namespace thl::api

@@ -51,7 +51,7 @@ with open(os.path.join(WORK, "w.calvex"), "w", newline="\n") as sheet:
 with open(os.path.join(WORK, "w.calvex"), "rb") as sheet:
     worksheet = sheet.read()
 
-TC999 = "component code 999 is not in the table (1 to 55)"
+TC999 = "component code 999 is not in the table (1 to 59)"
 # A failed call: its value, the library's message on standard error, status 1.
 case("eval_warns", ["eval", "mc_CompTc(999)", "mc_CompTc(3)"], 1, "nan\n369.83\n", "warning: " + TC999 + "\n")
 case("run_warns", ["run", "w.calvex"], 1, "369.83\nx = nan\n", "w.calvex:1: warning: " + TC999 + "\n")
