@@ -69,33 +69,14 @@ BENCHMARK(FlashVT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FlashVP)->Unit(benchmark::kMicrosecond);
 
 std::string Summary(const calvex_bench::PerCall& times) {
-    std::string out =
-        "The 10-component gas at 250 K and 30 bar (two-phase), each flash from its default estimate, against a PT "
-        "flash of the same state in the same run.\n\n| Per call | Time | Ratio to the PT flash | Goal |\n"
-        "|---|---|---|---|\n";
-    const auto pt = times.find("FlashPt");
-    char line[200];
-    if (pt == times.end()) return out + "| PT flash | not run | | |\n";
-    std::snprintf(line, sizeof line, "| PT flash (setOp) | %.1f us | 1 | |\n", pt->second / 1000);
-    out += line;
-    const struct {
-        const char* label;
-        const char* name;
-    } rows[] = {{"HTF (T, h), ep default", "FlashHT"},
-                {"STF (T, s), ep default", "FlashST"},
-                {"VTF (T, v), ep default", "FlashVT"},
-                {"VPF (P, v), et default", "FlashVP"}};
-    for (const auto& row : rows) {
-        const auto found = times.find(row.name);
-        if (found == times.end()) {
-            std::snprintf(line, sizeof line, "| %s | not run | | <= 3 |\n", row.label);
-        } else {
-            std::snprintf(line, sizeof line, "| %s | %.1f us | %.2f | <= 3 |\n", row.label, found->second / 1000,
-                          found->second / pt->second);
-        }
-        out += line;
-    }
-    return out;
+    return std::string(
+               "The 10-component gas at 250 K and 30 bar (two-phase), each flash from its default estimate, "
+               "against a PT flash of the same state in the same run.\n\n") +
+           calvex_bench::RatioTable(times, "FlashPt",
+                                    {{"HTF (T, h), ep default", "FlashHT", "<= 3"},
+                                     {"STF (T, s), ep default", "FlashST", "<= 3"},
+                                     {"VTF (T, v), ep default", "FlashVT", "<= 3"},
+                                     {"VPF (P, v), et default", "FlashVP", "<= 3"}});
 }
 
 }  // namespace

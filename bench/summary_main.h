@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,37 @@ private:
         if (!added && value < kept->second) kept->second = value;
     }
 };
+
+// A row of a table of times against a baseline: its label, the benchmark's
+// name and the goal for its ratio.
+struct RatioRow {
+    const char* label;
+    const char* name;
+    const char* goal;
+};
+
+// A table of times against a PT flash, in microseconds: the flash's row
+// (the benchmark `flash`, labelled "PT flash (setOp)"), then one
+// "| label | time | ratio | goal |" per row, "not run" where a benchmark has no time.
+inline std::string RatioTable(const PerCall& times, const char* flash, std::initializer_list<RatioRow> rows) {
+    std::string out = "| Per call | Time | Ratio to the PT flash | Goal |\n|---|---|---|---|\n";
+    const auto baseline = times.find(flash);
+    if (baseline == times.end()) return out + "| PT flash | not run | | |\n";
+    char line[240];
+    std::snprintf(line, sizeof line, "| PT flash (setOp) | %.1f us | 1 | |\n", baseline->second / 1000);
+    out += line;
+    for (const RatioRow& row : rows) {
+        const auto found = times.find(row.name);
+        if (found == times.end()) {
+            std::snprintf(line, sizeof line, "| %s | not run | | %s |\n", row.label, row.goal);
+        } else {
+            std::snprintf(line, sizeof line, "| %s | %.1f us | %.2f | %s |\n", row.label, found->second / 1000,
+                          found->second / baseline->second, row.goal);
+        }
+        out += line;
+    }
+    return out;
+}
 
 // Runs the benchmarks given on the command line; `summary` turns the times
 // into the table. Returns the process's exit status.

@@ -8,6 +8,7 @@
 // changes sign along it, each then solved to full precision.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "propertylib/flash/common.h"
 #include "propertylib/flash/saturation.h"
@@ -24,7 +25,7 @@ using Matrix = double[kMaxComponents][kMaxComponents];
 // The lowest eigenvalue of the symmetric m x m matrix a (overwritten) and its
 // unit eigenvector: Householder reduction to tridiagonal form, bisection on
 // the Sturm sequence, inverse iteration, and the reflections applied back.
-double lowest_eigenpair(Matrix& a, int m, double* u) {
+double lowest_eigenpair(Matrix& a, int m, double* u, double hint) {
     double d[kMaxComponents] = {}, e[kMaxComponents] = {};
     static thread_local Matrix w;  // reflection k in w[k][k+1..m-1], unit length
     for (int k = 0; k + 2 < m; ++k) {
@@ -74,16 +75,28 @@ double lowest_eigenpair(Matrix& a, int m, double* u) {
         }
         return count;
     };
-    for (int it = 0; it < 200 && hi - lo > 1e-15 * std::max(1.0, std::fabs(lo) + std::fabs(hi)); ++it) {
+    // Bisection brackets the lowest eigenvalue to 1e-4 only: each step is a
+    // chain of m divisions. Inverse iteration shifted to the bracket's lower
+    // end, below every eigenvalue, then gains the rest, and the Rayleigh
+    // quotient gives the eigenvalue to the square of its vector's error.
+    const double width = 1e-4 * std::max(1.0, std::fabs(lo) + std::fabs(hi));
+    // The last eigenvalue of a point close by (where Newton's method on the
+    // limit drives it to zero) brackets it in two counts where that holds:
+    // none below the lower end, one below the upper.
+    const double reach = 2 * std::fabs(hint) + width;
+    if (std::isfinite(hint) && hint - reach > lo && hint + reach < hi && below(hint - reach) == 0 &&
+        below(hint + reach) >= 1) {
+        lo = hint - reach;
+        hi = hint + reach;
+    }
+    for (int it = 0; it < 200 && hi - lo > width; ++it) {
         const double mid = (lo + hi) / 2;
         (below(mid) >= 1 ? hi : lo) = mid;
     }
-    const double lambda = (lo + hi) / 2;
-    // Inverse iteration on the tridiagonal matrix, shifted just off lambda.
-    const double shift = lambda - 1e-13 * std::max(1.0, std::fabs(lambda));
+    const double shift = lo - 1e-13 * std::max(1.0, std::fabs(lo));
     double y[kMaxComponents];
     for (int k = 0; k < m; ++k) y[k] = 1;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
         // Thomas algorithm on (T - shift I) x = y, pivots kept off zero.
         double c[kMaxComponents], r[kMaxComponents];
         double piv = d[0] - shift;
@@ -101,6 +114,13 @@ double lowest_eigenpair(Matrix& a, int m, double* u) {
         for (int k = 0; k < m; ++k) norm += r[k] * r[k];
         norm = std::sqrt(norm);
         for (int k = 0; k < m; ++k) y[k] = r[k] / norm;
+    }
+    double lambda = 0;
+    for (int k = 0; k < m; ++k) {
+        double ty = d[k] * y[k];
+        if (k > 0) ty += e[k - 1] * y[k - 1];
+        if (k + 1 < m) ty += e[k] * y[k + 1];
+        lambda += y[k] * ty;
     }
     // u = H_0 H_1 ... y.
     for (int k = m - 3; k >= 0; --k) {
@@ -184,7 +204,8 @@ public:
                 a[k][l] = a[l][k] = (k == l ? 1 : 0) + root_z_[k] * root_z_[l] * fkl;
             }
         double* u = out.u;
-        out.lambda = lowest_eigenpair(a, m_, u);
+        out.lambda = lowest_eigenpair(a, m_, u, last_lambda_);
+        last_lambda_ = out.lambda;
         double orientation = 0;
         for (int k = 0; k < m_; ++k) orientation += previous ? u[k] * previous[k] : u[k] * root_z_[k] * b[k];
         if (orientation < 0)
@@ -246,6 +267,7 @@ private:
     int index_[kMaxComponents] = {};
     double z_[kMaxComponents] = {}, root_z_[kMaxComponents] = {};
     double b_ = 0;
+    double last_lambda_ = std::numeric_limits<double>::quiet_NaN();  // of the last evaluation
 };
 
 // One point of the scan along the stability limit.
@@ -276,6 +298,11 @@ int critical_points(PengRobinson& eos, const double* z, CriticalPoint* out) {
     // The scan in packing fraction eta = b/V, outward from the pure
     // components' critical 0.253, each limit from its neighbour's.
     constexpr int kScan = 21;
+    // The scan needs only the sign of the cubic form, which changes slowly
+    // along the limit: each point's T to 1e-3 (the prediction from its
+    // neighbours is mostly closer), then the points next to a sign change,
+    // or near a zero, to 1e-6.
+    constexpr double kScanTolerance = 1e-3, kSignTolerance = 1e-6;
     constexpr double eta_low = 0.05, eta_high = 0.75;
     LimitPoint scan[kScan];
     double t_start = 0;
@@ -288,17 +315,55 @@ int critical_points(PengRobinson& eos, const double* z, CriticalPoint* out) {
             point.eta = eta_low + (eta_high - eta_low) * k / (kScan - 1);
             const LimitPoint* from = last ? last : (dir > 0 && scan[middle].found ? &scan[middle] : nullptr);
             point.t = from ? from->t : t_start;
-            // The scan needs only the sign of the cubic form: a loose tolerance.
-            point.found = solver.stability_limit(b / point.eta, point.t, from ? from->s.u : nullptr, point.s, 1e-6);
+            // T is smooth along the limit: the neighbours found in a row on
+            // this side (up to three) predict it by their polynomial.
+            int known = 0;
+            while (known < 3 && from == &scan[k - dir] && k - (known + 1) * dir >= 0 && k - (known + 1) * dir < kScan &&
+                   scan[k - (known + 1) * dir].found)
+                ++known;
+            if (known >= 2) {
+                double predicted = 0;
+                for (int a = 1; a <= known; ++a) {
+                    const LimitPoint& pa = scan[k - a * dir];
+                    double weight = 1;
+                    for (int c = 1; c <= known; ++c)
+                        if (c != a) weight *= (point.eta - scan[k - c * dir].eta) / (pa.eta - scan[k - c * dir].eta);
+                    predicted += weight * pa.t;
+                }
+                point.t = predicted;
+            }
+            point.found =
+                solver.stability_limit(b / point.eta, point.t, from ? from->s.u : nullptr, point.s, kScanTolerance);
             if (!point.found && from) {
                 // Lost on the way: try once from the feed's pseudo-critical temperature.
                 point.t = t_start;
-                point.found = solver.stability_limit(b / point.eta, point.t, from->s.u, point.s, 1e-6);
+                point.found = solver.stability_limit(b / point.eta, point.t, from->s.u, point.s, kScanTolerance);
             }
             last = point.found ? &point : nullptr;
         }
     }
 
+    double settled[kScan] = {};
+    for (int k = 0; k < kScan; ++k) settled[k] = scan[k].s.cubic;
+    for (int k = 0; k < kScan; ++k) {
+        if (!scan[k].found) continue;
+        const double c = settled[k];
+        double variation = 0;
+        bool changes = false;
+        for (int other : {k - 1, k + 1})
+            if (other >= 0 && other < kScan && scan[other].found) {
+                variation = std::max(variation, std::fabs(settled[other] - c));
+                changes = changes || (settled[other] < 0) != (c < 0);
+            }
+        if (!changes && std::fabs(c) >= 0.1 * variation) continue;
+        LimitPoint& point = scan[k];
+        Stability s = point.s;
+        double t = point.t;
+        if (solver.stability_limit(b / point.eta, t, point.s.u, s, kSignTolerance)) {
+            point.t = t;
+            point.s = s;
+        }
+    }
     int count = 0;
     for (int k = 0; k + 1 < kScan && count < kMaxCriticalPoints; ++k) {
         const LimitPoint &lo = scan[k], &hi = scan[k + 1];

@@ -159,22 +159,58 @@ void LineSolver::back_substitute(double* rhs) const {
 }
 
 double wilson_estimate(const PengRobinson& eos, const double* z, double beta, double fixed, bool solve_t) {
-    auto g = [&](double u) {
+    // The balance and its slope in u = ln T or ln P, increasing in u either
+    // way; at fraction 0 and 1 as ln(sum z_i K_i) and -ln(sum z_i / K_i),
+    // nearly linear in 1/T and in ln P, which Newton's method solves in a
+    // few steps from anywhere.
+    auto g = [&](double u, double& slope) {
         const double t = solve_t ? math::exp(u) : fixed, p = solve_t ? fixed : math::exp(u);
-        double s = 0;
+        double s = 0, ds = 0;
         for (int i = 0; i < eos.size(); ++i) {
-            const double k = math::exp(std::clamp(wilson_ln_k(eos.component(i), t, p), -500.0, 500.0));
-            s += z[i] * (k - 1) / (1 + beta * (k - 1));
+            if (!(z[i] > 0)) continue;
+            const Component& c = eos.component(i);
+            const double lnk = wilson_ln_k(c, t, p);
+            const double k = math::exp(std::clamp(lnk, -500.0, 500.0));
+            const double dlnk = lnk < -500 || lnk > 500 ? 0 : (solve_t ? 5.373 * (1 + c.omega) * c.tc / t : -1);
+            if (beta == 0) {
+                s += z[i] * k;
+                ds += z[i] * k * dlnk;
+            } else if (beta == 1) {
+                s += z[i] / k;
+                ds -= z[i] / k * dlnk;
+            } else {
+                const double d = 1 + beta * (k - 1);
+                s += z[i] * (k - 1) / d;
+                ds += z[i] * k * dlnk / (d * d);
+            }
         }
-        return solve_t ? s : -s;  // increasing in u either way
+        double f = s;
+        if (beta == 0 || beta == 1) {
+            f = beta == 0 ? math::log(s) : -math::log(s);
+            ds = beta == 0 ? ds / s : -ds / s;
+        }
+        slope = solve_t ? ds : -ds;
+        return solve_t ? f : -f;
     };
-    double lo = math::log(solve_t ? t_min : p_min), hi = math::log(solve_t ? t_max : p_max);
-    if (g(lo) > 0 || g(hi) < 0) return math::exp(g(lo) > 0 ? lo : hi);
+    double lo = math::log(solve_t ? t_min : p_min), hi = math::log(solve_t ? t_max : p_max), slope;
+    if (g(lo, slope) > 0 || g(hi, slope) < 0) return math::exp(g(lo, slope) > 0 ? lo : hi);
+    // Newton's method in 1/T (or ln P), kept inside the bracket by bisection.
+    double u = (lo + hi) / 2;
     for (int it = 0; it < 100; ++it) {
-        const double mid = (lo + hi) / 2;
-        (g(mid) < 0 ? lo : hi) = mid;
+        const double f = g(u, slope);
+        (f < 0 ? lo : hi) = u;
+        double next = u - f / slope;
+        if (solve_t) {
+            // d/d(1/T) = -T d/d ln T
+            const double w = math::exp(-u) + f / (slope * math::exp(u));
+            next = w > 0 ? -math::log(w) : hi + 1;
+        }
+        if (std::fabs(next - u) < 1e-13) return math::exp(next);
+        if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+        if (hi - lo < 1e-13) return math::exp(next);
+        u = next;
     }
-    return math::exp((lo + hi) / 2);
+    return math::exp(u);
 }
 
 bool trivial(const double* x_var, const double* z, int nc) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "propertylib/flash/direct_point.h"
 #include "propertylib/flash/line_solver.h"
 #include "propertylib/flash/saturation.h"
 #include "propertylib/numeric/math.h"
@@ -32,6 +33,14 @@ struct Roots {
     }
 };
 
+Error only_points(int k, double beta, double fixed, bool solve_t, int n) {
+    char text[80];
+    std::snprintf(text, sizeof text, "there are only %d points of vapour fraction %g at ", k, beta);
+    return Error(text + std::string(solve_t ? "P = " : "T = ") +
+                 units::shown(solve_t ? Quantity::pressure : Quantity::temperature, fixed) +
+                 ", not n = " + std::to_string(n));
+}
+
 Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
     const int nc = eos.size();
     if (!(beta >= 0 && beta <= 1)) throw Error("the phase fraction must lie between 0 and 1");
@@ -39,21 +48,27 @@ Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double b
         throw Error(solve_t ? "the pressure must be positive" : "the temperature must be positive");
     if (n < 1 || n > kMaxPointNumber)
         throw Error("point number n = " + std::to_string(n) + " is not 1 to " + std::to_string(kMaxPointNumber));
-    auto only_k = [&](int k) {
-        char text[80];
-        std::snprintf(text, sizeof text, "there are only %d points of vapour fraction %g at ", k, beta);
-        return Error(text + std::string(solve_t ? "P = " : "T = ") +
-                     units::shown(solve_t ? Quantity::pressure : Quantity::temperature, fixed) +
-                     ", not n = " + std::to_string(n));
-    };
     const int only = only_component(nc, z);
     if (only >= 0) {
-        if (n > 1) throw only_k(1);
+        if (n > 1) throw only_points(1, beta, fixed, solve_t, n);
         const Saturation sat =
             solve_t ? saturation_at_pressure(eos, only, fixed) : saturation_at_temperature(eos, only, fixed);
         return saturated(eos, z, sat, beta);
     }
 
+    if (n == 1) {
+        Equilibrium e;
+        if (only_point(eos, z, fixed, beta, solve_t, e)) return e;
+    }
+    return traced_point(eos, z, fixed, beta, solve_t, n);
+}
+
+}  // namespace
+
+namespace detail {
+
+Equilibrium traced_point(PengRobinson& eos, const double* z, double fixed, double beta, bool solve_t, int n) {
+    const int nc = eos.size();
     // Every crossing of the given T or P along the traced line, and the point
     // that Newton's method finds directly (which may lie below 1 bar, where
     // the line starts).
@@ -77,14 +92,14 @@ Equilibrium nth_point(PengRobinson& eos, const double* z, double fixed, double b
         });
     }
     if (roots.count == 0) throw Error(no_point_message(beta, fixed, solve_t));
-    if (n > roots.count) throw only_k(roots.count);
+    if (n > roots.count) throw only_points(roots.count, beta, fixed, solve_t, n);
     Equilibrium e = solver.equilibrium(roots.state[n - 1].data());
     (solve_t ? e.p : e.t) = fixed;  // exactly as given, not exp(log(fixed))
     require_stable(eos, e);
     return e;
 }
 
-}  // namespace
+}  // namespace detail
 
 Equilibrium point_at_pressure(PengRobinson& eos, const double* z, double p, double beta, int n) {
     return nth_point(eos, z, p, beta, true, n);
