@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "propertylib/data/solid_heat_capacity.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {
