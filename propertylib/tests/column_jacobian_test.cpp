@@ -5,10 +5,11 @@
 // stage, a side draw) and the duties' columns.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "propertylib/column/mesh_equations.h"
-#include "propertylib/streams.h"
+#include "propertylib/state/streams.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {
@@ -26,11 +27,11 @@ TEST(ColumnJacobian, MatchesCentralDifferences) {
     ASSERT_EQ(setWm(1, 100), 0) << ErrMsg();
     ASSERT_GE(setOp(1, 330, 7e5), 1) << ErrMsg();
     api::Stream& st = api::ready(1);
-    PengRobinson eos = st.eos;
+    const std::unique_ptr<EquationOfState> eos = st.eos.clone();
 
     const int stages = 6, nc = st.nc, feed_stage = 3;
     Column col;
-    col.eos = &eos;
+    col.eos = eos.get();
     col.nc = nc;
     col.stages = stages;
     col.condenser = column::Condenser::total;
