@@ -1,6 +1,7 @@
 // The reference property library's staged column (DCOL): a 30-stage
 // debutaniser of 10 components from no estimate and from the solution of a
-// reflux ratio 1 % lower, and the largest columns: 200 stages of the
+// reflux ratio 1 % lower, the worked example (examples/debutaniser.calvex)
+// at reflux ratios 2 to 200, and the largest columns: 200 stages of the
 // component table's 14 hydrocarbons from ethane up, and 200 stages of 50
 // components from nitrogen to n-eicosane.
 //
@@ -38,8 +39,9 @@ bool Define(const Column& c) {
            setOp(kFeed, c.feed_t, c.p_bottom + c.feed_p_above_bottom) >= 1;
 }
 
-// Total condenser, kettle reboiler, reflux ratio and bottoms rate.
-int Solve(Column& c, bool keep_estimate) {
+// Total condenser, kettle reboiler, reflux ratio and the second
+// specification (by default the bottoms rate).
+int Solve(Column& c, bool keep_estimate, int second_type = 3, int second_component = 0) {
     c.t.resize(200);
     c.p.assign(200, 0);
     c.eta.assign(200, 0);
@@ -56,7 +58,7 @@ int Solve(Column& c, bool keep_estimate) {
     int feed_stage[1] = {c.feed_stage}, feed_stream[1] = {kFeed};
     int side_stage[2] = {1, c.stages}, side_phase[2] = {c.condenser == 1 ? 2 : 1, 2}, side_stream[2] = {kTop, kBottom};
     double side_rate[2] = {-1, -1};
-    int spec_type[2] = {1, 3}, spec_stage[2] = {1, c.stages}, spec_component[2] = {0, 0};
+    int spec_type[2] = {1, second_type}, spec_stage[2] = {1, c.stages}, spec_component[2] = {0, second_component};
     double spec_value[2] = {c.reflux_ratio, c.bottoms};
     return DCOL(1, c.stages, c.condenser, c.t.data(), c.p.data(), c.eta.data(), c.duty.data(), 1, 0, 1, feed_stage,
                 feed_stream, 2, side_stage, side_phase, side_stream, side_rate, 2, c.results.data(), spec_type,
@@ -101,6 +103,18 @@ void DebutaniserWarmStart(benchmark::State& state) {
     }
 }
 
+// The worked example: 12 stages, propane to n-pentane, 1 % n-butane in the
+// bottoms, at the reflux ratio of the argument / 10.
+void WorkedExample(benchmark::State& state) {
+    Column c{
+        12,  6,    {3, 5, 4, 7, 6}, {0.25, 0.15, 0.25, 0.15, 0.20}, 5.5e5, 5.8e5, 0, 0.01, 1, {}, {}, {}, {}, {}, {}, 0,
+        330, 1.2e5};
+    c.reflux_ratio = static_cast<double>(state.range(0)) / 10;
+    if (!Define(c)) return state.SkipWithError(ErrMsg());
+    for (auto _ : state)
+        if (Solve(c, false, 5, 3) != 0) return state.SkipWithError(ErrMsg());
+}
+
 // The table's hydrocarbons from ethane up: 14 components.
 void LargestColumn(benchmark::State& state) {
     Column c{200, 100, {2, 21, 3, 22, 5, 4, 7, 6, 8, 23, 9, 24, 10, 11}, {}, 6e5, 7e5, 3, 50, 1, {}, {}, {}, {},
@@ -131,6 +145,18 @@ void LargestColumn50(benchmark::State& state) {
 
 BENCHMARK(DebutaniserColdStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(DebutaniserWarmStart)->Unit(benchmark::kMillisecond);
+constexpr int kRefluxTimesTen[] = {20, 25, 40, 80, 150, 200, 500, 1000, 2000};
+BENCHMARK(WorkedExample)
+    ->Arg(20)
+    ->Arg(25)
+    ->Arg(40)
+    ->Arg(80)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LargestColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(LargestColumn50)->Unit(benchmark::kMillisecond);
 
@@ -151,13 +177,26 @@ std::string Summary(const calvex_bench::PerCall& t) {
     };
     row("DCOL, debutaniser, 30 stages, 10 components, no estimate", "DebutaniserColdStart", "<= 50 ms");
     row("DCOL, the same from the solution of a reflux ratio 1 % lower", "DebutaniserWarmStart",
-        "<= 0.3 x the cold start");
+        "<= 0.15 x the cold start");
     row("DCOL, 200 stages, 14 components, no estimate", "LargestColumn", "<= 3 s");
     row("DCOL, 200 stages, 50 components, no estimate", "LargestColumn50", "<= 3 s");
     const double cold = time_of("DebutaniserColdStart"), warm = time_of("DebutaniserWarmStart");
     if (cold > 0 && warm > 0) {
         char line[200];
         std::snprintf(line, sizeof line, "\nWarm start / cold start: %.2f\n", warm / cold);
+        out += line;
+    }
+    const double base = time_of("WorkedExample/25");
+    out +=
+        "\nThe worked example (examples/debutaniser.calvex) by reflux ratio, no estimate:\n\n"
+        "| Reflux ratio | Time | / reflux 2.5 | Goal |\n|---|---|---|---|\n";
+    for (int r : kRefluxTimesTen) {
+        char line[200];
+        const double ms = time_of(("WorkedExample/" + std::to_string(r)).c_str());
+        if (ms < 0 || base <= 0)
+            std::snprintf(line, sizeof line, "| %g | not run | | <= 3 x |\n", r / 10.0);
+        else
+            std::snprintf(line, sizeof line, "| %g | %.2f ms | %.2f | <= 3 x |\n", r / 10.0, ms, ms / base);
         out += line;
     }
     return out;

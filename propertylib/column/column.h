@@ -23,6 +23,9 @@ enum class SpecificationType {
     temperature = 7,    // of the specification's stage, K
 };
 
+// Per Newton solve; no feasible column of the tests or benchmarks takes more than 55.
+constexpr int kDefaultIterationLimit = 100;
+
 struct Specification {
     SpecificationType type;
     int stage;      // from 0
@@ -50,7 +53,7 @@ struct Column {
     std::vector<double> vapour_draw, liquid_draw;  // per stage, kmol/h, side draws only
     std::vector<Specification> specifications;
     std::vector<int> manipulated;  // the stages whose duty the specifications set, in specification order
-    int iteration_limit = 100;
+    int iteration_limit = kDefaultIterationLimit;
     double total_feed = 0;
     std::vector<double> component_feed;  // kmol/h
 };

@@ -24,6 +24,8 @@ using column::Draw;
 using column::Specification;
 using column::SpecificationType;
 
+constexpr double kMinColumnPressure = 1000;  // Pa
+constexpr const char* kReferenceUnits = "; DCOL takes K, Pa, kW and kmol/h whatever the unit selection";
 constexpr int kMaxStages = 200, kMaxFeeds = 5, kMaxDraws = 5, kMaxSpecs = 2, kMaxFlowValues = 30000;
 
 [[noreturn]] void refuse(const std::string& what) { fail("DCOL: " + what); }
@@ -139,12 +141,15 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
     bool have_t = true;
     for (int j = 0; j < nstages; ++j) {
         const size_t sj = static_cast<size_t>(j);
-        if (!(stage1[j] >= kMinPressure && stage1[j] <= kMaxPressure))
-            refuse(item("stage1 (pressure)", j) + " = " + str(stage1[j]) + " Pa is out of range (" + str(kMinPressure) +
-                   " to " + str(kMaxPressure) + " Pa)");
+        // No column runs below 1 kPa: a smaller pressure is one in another unit
+        // (bar, say, after setUMC), which these buffers do not take.
+        if (!(stage1[j] >= kMinColumnPressure && stage1[j] <= kMaxPressure))
+            refuse(item("stage1 (pressure)", j) + " = " + str(stage1[j]) + " Pa is out of range (" +
+                   str(kMinColumnPressure) + " to " + str(kMaxPressure) + " Pa" + kReferenceUnits + ")");
         if (stage0[j] != 0 && !(stage0[j] >= kMinTemperature && stage0[j] <= kMaxTemperature))
             refuse(item("stage0 (temperature)", j) + " = " + str(stage0[j]) + " K is out of range (" +
-                   str(kMinTemperature) + " to " + str(kMaxTemperature) + " K, or 0 for an estimate)");
+                   str(kMinTemperature) + " to " + str(kMaxTemperature) + " K, or 0 for an estimate" + kReferenceUnits +
+                   ")");
         const double eta = stage2[j] == 0 ? 1 : stage2[j];
         if (!(eta > 0 && eta <= 1))
             refuse(item("stage2 (efficiency)", j) + " = " + str(stage2[j]) +

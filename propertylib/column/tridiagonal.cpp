@@ -9,7 +9,7 @@
 namespace thl::column {
 namespace {
 
-constexpr int kMaxBlock = 2 * kMaxComponents + 1;
+constexpr int kMaxBlock = 2 * kMaxComponents + 3;  // and the two manipulated duties
 
 void swap_rows(double* a, int n, double* b, int m, int stride, int r, int q) {
     if (r == q) return;

@@ -331,6 +331,75 @@ TEST(Column, SolvedCasesKeepTheirInvariants) {
     }
 }
 
+// The worked example (examples/debutaniser.calvex) from reflux ratio 2 to
+// 200, and columns of other shapes: each converges from the solver's own
+// start within the default iteration limit. At reflux 8 and above the
+// duties' border lost the step's digits (reflux 20 stalled at a residual of
+// 2.5e-10, reflux 50 had a singular step); the duties now sit in the
+// Jacobian's blocks.
+TEST(Column, HighRefluxAndOtherShapesConverge) {
+    const Mixture feed = {{3, 5, 4, 7, 6}, {0.25, 0.15, 0.25, 0.15, 0.20}};
+    auto worked = [&](double reflux) {
+        return ColumnCase{"worked example",
+                          12,
+                          1,
+                          1,
+                          5.5 * bar,
+                          5.8 * bar,
+                          {{feed, 100, 330, 7 * bar, 6}},
+                          {{1, 2, -1}, {12, 2, -1}},
+                          {{1, 1, 0, reflux}, {5, 12, 3, 0.01}}};
+    };
+    std::vector<ColumnCase> cases;
+    for (double reflux : {2.0, 8.0, 15.0, 20.0, 50.0, 100.0, 200.0}) cases.push_back(worked(reflux));
+    cases.push_back({"two feeds, 60 stages, reflux ratio and distillate",
+                     60,
+                     1,
+                     1,
+                     16 * bar,
+                     16.6 * bar,
+                     {{light_ends, 60, 320, 17 * bar, 25}, {light_ends, 40, 360, 17 * bar, 35}},
+                     {{1, 2, -1}, {60, 2, -1}},
+                     {{1, 1, 0, 3}, {2, 1, 0, 31}}});
+    // Purity and recovery specifications, with two feeds or a side draw.
+    cases.push_back({"two feeds, 60 stages, propane purity at the top",
+                     60,
+                     1,
+                     1,
+                     16 * bar,
+                     16.6 * bar,
+                     {{light_ends, 60, 320, 17 * bar, 25}, {light_ends, 40, 360, 17 * bar, 35}},
+                     {{1, 2, -1}, {60, 2, -1}},
+                     {{1, 1, 0, 6}, {5, 1, 2, 0.92}}});
+    // At 99 % this column fails from its estimate and the approach from the
+    // bottoms rate turns back: a limit of the solver, not of the column.
+    cases.push_back({"side draw, recovery of isopentane in the bottoms",
+                     20,
+                     1,
+                     1,
+                     6 * bar,
+                     6.3 * bar,
+                     {{light_ends, 100, 340, 8 * bar, 10}},
+                     {{1, 2, -1}, {20, 2, -1}, {5, 2, 5}},
+                     {{1, 1, 0, 4}, {6, 20, 5, 0.999}}});
+    cases.push_back({"side draw, n-butane in the bottoms",
+                     20,
+                     1,
+                     1,
+                     6 * bar,
+                     6.3 * bar,
+                     {{light_ends, 100, 340, 8 * bar, 10}},
+                     {{1, 2, -1}, {20, 2, -1}, {14, 2, 5}},
+                     {{1, 1, 0, 4}, {5, 20, 4, 0.02}}});
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.specs[0].value));
+        setErrFlag(0);
+        const Solution s = run(c);
+        ASSERT_EQ(s.status, 0) << ErrMsg();
+        check_invariants(c, s);
+    }
+}
+
 // The README's worked example, with its result's distillate rate in place
 // of the n-butane fraction, against the bubble-point method of Wang and Henke
 // (tests/reference/column_bubble_point.py): a solver of its own on the same
@@ -502,9 +571,25 @@ TEST(Column, FailureFillsTheTemperaturesWithNaN) {
     // Newton step is no longer finite after a few iterations.
     const ColumnCase small{"small",       2, 0, 1, 1 * bar, 1 * bar, {{methane_propane, 10, 300, 1 * bar, 1}}, {},
                            {{3, 0, 0, 5}}};
+    const Mixture worked_feed = {{3, 5, 4, 7, 6}, {0.25, 0.15, 0.25, 0.15, 0.20}};
+    const ColumnCase sharp_bottoms{"worked example",
+                                   12,
+                                   1,
+                                   1,
+                                   5.5 * bar,
+                                   5.8 * bar,
+                                   {{worked_feed, 100, 330, 7 * bar, 6}},
+                                   {{1, 2, -1}, {12, 2, -1}},
+                                   {{1, 1, 0, 2.5}, {5, 12, 3, 1e-4}}};
     const Case cases[] = {
         {"iteration limit", depropaniser, 3, "DCOL: no convergence after 3 iterations, residual "},
-        {"impossible purity", impossible, 0, "DCOL: no convergence after 100 iterations, residual "},
+        {"impossible purity", impossible, 0,
+         "DCOL: propane 0.9999 in the top product (specification 2) cannot be met with 20 stages at reflux ratio 0.3, "
+         "as far as the solver can tell: it reaches "},
+        // The worked example needs more stages or reflux for 0.01 % n-butane in the bottoms.
+        {"n-butane beyond the stages", sharp_bottoms, 0,
+         "DCOL: n-butane 0.0001 in the bottoms (specification 2) cannot be met with 12 stages at reflux ratio 2.5, as "
+         "far as the solver can tell: it reaches "},
         {"small column", small, 0, "DCOL: no convergence after "},
     };
     for (const Case& c : cases) {
@@ -538,6 +623,10 @@ TEST(Column, InconsistentInputIsRefused) {
          "DCOL: feedStage(1) = 21: no such stage (1 to 20)"},
         {"pressure not positive", with([](ColumnCase& c) { c.p_top = 0; }),
          "DCOL: stage1 (pressure)(1) = 0 Pa is out of range"},
+        // A pressure in bar (after setUMC) is refused, not solved at 16 Pa.
+        {"pressure in bar", with([](ColumnCase& c) { c.p_top = 16, c.p_bottom = 16.4; }),
+         "DCOL: stage1 (pressure)(1) = 16 Pa is out of range (1000 to 1e+09 Pa; DCOL takes K, Pa, kW and kmol/h "
+         "whatever the unit selection)"},
         {"component lists differ", with([](ColumnCase& c) {
              c.feeds.push_back({methane_propane, 10, 300, 17 * bar, 5});
          }),

@@ -1,0 +1,136 @@
+// The column's Newton system against central differences of its own
+// residuals: every derivative of the MESH and specification rows (the
+// K-values' and enthalpies' composition and temperature derivatives through
+// the model's analytic ones, the total condenser's bubble point, a Murphree
+// stage, a side draw) and the duties' columns.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "propertylib/column/mesh_equations.h"
+#include "propertylib/state/streams.h"
+#include "propertylib/tests/test_streams.h"
+
+namespace thl::tests {
+namespace {
+
+using column::Column;
+using column::MeshEquations;
+using column::Profile;
+using column::SpecificationType;
+
+TEST(ColumnJacobian, MatchesCentralDifferences) {
+    // propane, isobutane, n-butane, isopentane, n-pentane: a liquid feed
+    const Mixture feed = {{3, 5, 4, 7, 6}, {0.25, 0.15, 0.25, 0.15, 0.20}};
+    define(1, feed);
+    ASSERT_EQ(setWm(1, 100), 0) << ErrMsg();
+    ASSERT_GE(setOp(1, 330, 7e5), 1) << ErrMsg();
+    api::Stream& st = api::ready(1);
+    const std::unique_ptr<EquationOfState> eos = st.eos.clone();
+
+    const int stages = 6, nc = st.nc, feed_stage = 3;
+    Column col;
+    col.eos = eos.get();
+    col.nc = nc;
+    col.stages = stages;
+    col.condenser = column::Condenser::total;
+    col.reboiler = true;
+    const size_t ns = stages, ncs = static_cast<size_t>(nc);
+    for (int j = 0; j < stages; ++j) col.p.push_back(5.5e5 + 0.05e5 * j);
+    col.efficiency.assign(ns, 1);
+    col.efficiency[2] = 0.7;  // Murphree
+    col.duty.assign(ns, 0);
+    col.feed.assign(ns * ncs, 0);
+    col.feed_enthalpy.assign(ns, 0);
+    col.feed_vapour.assign(ns, 0);
+    col.feed_temperature.assign(ns, 0);
+    col.vapour_draw.assign(ns, 0);
+    col.liquid_draw.assign(ns, 0);
+    col.liquid_draw[4] = 5;  // a liquid side draw
+    col.vapour_draw[1] = 3;  // and a vapour one
+    col.component_feed.assign(ncs, 0);
+    for (int i = 0; i < nc; ++i) {
+        col.feed[static_cast<size_t>(feed_stage) * ncs + static_cast<size_t>(i)] = 100 * st.zn[i];
+        col.component_feed[static_cast<size_t>(i)] = 100 * st.zn[i];
+    }
+    col.feed_enthalpy[feed_stage] = 100 * total_enthalpy(st.eos, st.result);
+    col.feed_temperature[feed_stage] = 100 * 330;
+    col.total_feed = 100;
+    col.specifications = {{SpecificationType::reflux_ratio, 0, 0, 2.5},
+                          {SpecificationType::mole_fraction, stages - 1, 2, 0.05}};
+    col.manipulated = {0, stages - 1};
+
+    Profile prof;
+    prof.v.resize(ns * ncs);
+    prof.l.resize(ns * ncs);
+    prof.t.assign(ns, 0);
+    column::initialise(col, prof, false, false);
+
+    // Both orders of the blocks: the specifications closed on their stages
+    // top down, and (both on the top stage) bottom up.
+    for (bool both_on_top : {false, true}) {
+        SCOPED_TRACE(both_on_top ? "bottom up" : "top down");
+        if (both_on_top) col.specifications[1] = {SpecificationType::distillate, 0, 0, 60};
+        MeshEquations eq(col, false);
+        ASSERT_EQ(eq.reversed, both_on_top);
+        eq.q = {-1200, 1100};
+        eq.evaluate(prof, true);
+        const int size = eq.size, n = eq.n;
+        column::BlockTridiagonal jac = eq.jac;
+        MeshEquations probe(col, false);
+        probe.q = eq.q;
+        auto residuals = [&](const Profile& p, const std::vector<double>& q) {
+            probe.q = q;
+            probe.evaluate(p, false);
+            return probe.r;
+        };
+        int checked = 0;
+        for (int j = 0; j < stages; ++j)
+            for (int c = 0; c < size; ++c) {
+                // Unknown c of stage j, stepped both ways.
+                if (c >= n && col.manipulated[static_cast<size_t>(c - n)] != j) continue;
+                Profile up = prof, down = prof;
+                std::vector<double> q_up = eq.q, q_down = eq.q;
+                double h = 0;
+                if (c < 2 * nc) {
+                    std::vector<double>& f = c < nc ? up.v : up.l;
+                    std::vector<double>& g = c < nc ? down.v : down.l;
+                    const size_t at = static_cast<size_t>(j) * ncs + static_cast<size_t>(c % nc);
+                    h = 1e-6 * f[at];
+                    f[at] += h;
+                    g[at] -= h;
+                } else if (c == 2 * nc) {
+                    h = 1e-4;
+                    up.t[static_cast<size_t>(j)] += h;
+                    down.t[static_cast<size_t>(j)] -= h;
+                } else {
+                    h = 1e-3;
+                    q_up[static_cast<size_t>(c - n)] += h;
+                    q_down[static_cast<size_t>(c - n)] -= h;
+                }
+                const std::vector<double> ru = residuals(up, q_up), rd = residuals(down, q_down);
+                for (int row_stage = std::max(j - 1, 0); row_stage <= std::min(j + 1, stages - 1); ++row_stage) {
+                    const int b = eq.block(row_stage), bj = eq.block(j);
+                    const double* blk = bj == b ? jac.diagonal(b) : bj < b ? jac.lower(b) : jac.upper(b);
+                    // The duties' equal copies are a linear row of the step, not of the residuals.
+                    const int rows = c < n ? size : n;
+                    for (int row = 0; row < rows; ++row) {
+                        const size_t at = static_cast<size_t>(row_stage * size + row);
+                        double scale = 0;
+                        for (int k = 0; k < size; ++k)
+                            scale = std::max(scale, std::fabs(jac.diagonal(b)[row * size + k]));
+                        const double fd = (ru[at] - rd[at]) / (2 * h), analytic = blk[row * size + c];
+                        EXPECT_NEAR(analytic, fd, 2e-6 * std::max(scale, std::fabs(fd)) + 1e-12)
+                            << "row " << row << " of stage " << row_stage + 1 << ", unknown " << c << " of stage "
+                            << j + 1;
+                        ++checked;
+                    }
+                }
+            }
+        EXPECT_GT(checked, 0);
+    }
+}
+
+}  // namespace
+}  // namespace thl::tests
