@@ -56,6 +56,24 @@ struct Column {
     int iteration_limit = kDefaultIterationLimit;
     double total_feed = 0;
     std::vector<double> component_feed;  // kmol/h
+
+    // Empties the feeds and draws of a column of `stages` stages and `nc`
+    // components, and sizes the per-stage pressures, efficiencies and duties.
+    void size_for(int stage_count, int component_count) {
+        stages = stage_count;
+        nc = component_count;
+        const size_t ns = static_cast<size_t>(stage_count), ncs = static_cast<size_t>(component_count);
+        p.resize(ns);
+        efficiency.resize(ns);
+        duty.resize(ns);
+        feed.assign(ns * ncs, 0);
+        feed_enthalpy.assign(ns, 0);
+        feed_vapour.assign(ns, 0);
+        feed_temperature.assign(ns, 0);
+        vapour_draw.assign(ns, 0);
+        liquid_draw.assign(ns, 0);
+        component_feed.assign(ncs, 0);
+    }
 };
 
 // Per stage: the vapour (with a total condenser, stage 0's distillate) and

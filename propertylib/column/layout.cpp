@@ -127,17 +127,8 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
     // swamp their residuals, and the solution does not depend on it.
     const eos::OwnBases own_bases;
 
+    col.size_for(nstages, nc);
     const size_t ns = static_cast<size_t>(nstages), ncs = static_cast<size_t>(nc);
-    col.p.resize(ns);
-    col.efficiency.resize(ns);
-    col.duty.resize(ns);
-    col.feed.assign(ns * ncs, 0);
-    col.feed_enthalpy.assign(ns, 0);
-    col.feed_vapour.assign(ns, 0);
-    col.feed_temperature.assign(ns, 0);
-    col.vapour_draw.assign(ns, 0);
-    col.liquid_draw.assign(ns, 0);
-    col.component_feed.assign(ncs, 0);
     bool have_t = true;
     for (int j = 0; j < nstages; ++j) {
         const size_t sj = static_cast<size_t>(j);

@@ -32,24 +32,15 @@ TEST(ColumnJacobian, MatchesCentralDifferences) {
     const int stages = 6, nc = st.nc, feed_stage = 3;
     Column col;
     col.eos = eos.get();
-    col.nc = nc;
-    col.stages = stages;
+    col.size_for(stages, nc);
     col.condenser = column::Condenser::total;
     col.reboiler = true;
     const size_t ns = stages, ncs = static_cast<size_t>(nc);
-    for (int j = 0; j < stages; ++j) col.p.push_back(5.5e5 + 0.05e5 * j);
+    for (size_t j = 0; j < ns; ++j) col.p[j] = 5.5e5 + 0.05e5 * static_cast<double>(j);
     col.efficiency.assign(ns, 1);
     col.efficiency[2] = 0.7;  // Murphree
-    col.duty.assign(ns, 0);
-    col.feed.assign(ns * ncs, 0);
-    col.feed_enthalpy.assign(ns, 0);
-    col.feed_vapour.assign(ns, 0);
-    col.feed_temperature.assign(ns, 0);
-    col.vapour_draw.assign(ns, 0);
-    col.liquid_draw.assign(ns, 0);
-    col.liquid_draw[4] = 5;  // a liquid side draw
-    col.vapour_draw[1] = 3;  // and a vapour one
-    col.component_feed.assign(ncs, 0);
+    col.liquid_draw[4] = 5;   // a liquid side draw
+    col.vapour_draw[1] = 3;   // and a vapour one
     for (int i = 0; i < nc; ++i) {
         col.feed[static_cast<size_t>(feed_stage) * ncs + static_cast<size_t>(i)] = 100 * st.zn[i];
         col.component_feed[static_cast<size_t>(i)] = 100 * st.zn[i];
