@@ -30,8 +30,8 @@
 #include "bench/legacy_worksheet.h"
 #include "bench/summary_main.h"
 #include "cli/commands.h"
-#include "tests/support/no_functions_bridge.h"
 #include "cli/printer.h"
+#include "tests/support/no_functions_bridge.h"
 
 // ---- Counting every allocation ----------------------------------------------
 

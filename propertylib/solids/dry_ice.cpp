@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "propertylib/solids/solid_state.h"
 #include "propertylib/numeric/math.h"
+#include "propertylib/solids/solid_state.h"
 
 namespace thl::solids {
 namespace {

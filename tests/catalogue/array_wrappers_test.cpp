@@ -266,8 +266,8 @@ TEST_F(DcolWrapper, AnNccThatIsNotTheFeedsComponentCountIsRefused) {
             Dcol(ColumnSetup{.ncc = ncc}, 2);
             ADD_FAILURE() << "no failure for ncc = " << ncc;
         } catch (const Host::MathException& failure) {
-            EXPECT_EQ(failure.Message(), L"mc_DCOL: ncc = " + std::to_wstring(ncc) +
-                                             L" is not the component count of feed stream 2 (2)");
+            EXPECT_EQ(failure.Message(),
+                      L"mc_DCOL: ncc = " + std::to_wstring(ncc) + L" is not the component count of feed stream 2 (2)");
         }
         ASSERT_EQ(lib_->callCount(), before + 1);
         EXPECT_STREQ(lib_->LastCall().name, "getCNr");
