@@ -15,7 +15,7 @@ StateSpecification molar_volume_of(double v) { return {volume, v / 1000}; }
 const Equilibrium& flash_at(int s, StateSpecification first, StateSpecification second, double et, double ep) {
     Stream& st = ready(s);
     st.has_result = false;
-    store(st, flash_state(st.eos, st.zn, first, second, et, ep));
+    store(st, flash_state(st.eos(), st.zn, first, second, et, ep));
     return st.result;
 }
 

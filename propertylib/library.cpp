@@ -126,11 +126,14 @@ double getWm(int s) { return stream_at(s).flow; }
 
 int setKM(int s, int kcode) {
     Stream& st = stream_at(s);
-    if (!eos::is_cubic_model(kcode))
+    const bool gerg2008 = kcode == models::k_value_gerg2008;
+    if (!eos::is_cubic_model(kcode) && !gerg2008)
         fail("setKM: Kcode " + std::to_string(kcode) + " is not a model: 1 Peng-Robinson (1976), " +
-             "2 Peng-Robinson (1978), 3 Soave-Redlich-Kwong");
+             "2 Peng-Robinson (1978), 3 Soave-Redlich-Kwong, 18 GERG-2008");
     // A new model takes its own k_ij table; values set with putBIP or putMB are dropped.
-    st.model = static_cast<eos::CubicModel>(kcode);
+    // GERG-2008 has none of its own: the stream keeps the default cubic's, unused.
+    st.gerg2008 = gerg2008;
+    st.model = gerg2008 ? eos::CubicModel::peng_robinson_1976 : static_cast<eos::CubicModel>(kcode);
     load_table_kij(st);
     st.changed();
     return 0;
@@ -145,14 +148,14 @@ int setSOp(int s) { return flash(s, standard_temperature, standard_pressure); }
 double HPF(int s, double p, double h, double et) {
     Stream& st = ready(s);
     st.has_result = false;
-    store(st, flash_ph(st.eos, st.zn, p, h, et));
+    store(st, flash_ph(st.eos(), st.zn, p, h, et));
     return st.result.t;
 }
 
 double SPF(int s, double p, double entropy, double et) {
     Stream& st = ready(s);
     st.has_result = false;
-    store(st, flash_ps(st.eos, st.zn, p, entropy, et));
+    store(st, flash_ps(st.eos(), st.zn, p, entropy, et));
     return st.result.t;
 }
 
@@ -168,14 +171,14 @@ double vapour_fraction(double pf, int state) {
 double PfPF(int s, double p, double pf, int state, int n) {
     Stream& st = ready(s);
     st.has_result = false;
-    store(st, point_at_pressure(st.eos, st.zn, p, vapour_fraction(pf, state), n));
+    store(st, point_at_pressure(st.eos(), st.zn, p, vapour_fraction(pf, state), n));
     return st.result.t;
 }
 
 double PfTF(int s, double t, double pf, int state, int n) {
     Stream& st = ready(s);
     st.has_result = false;
-    store(st, point_at_temperature(st.eos, st.zn, t, vapour_fraction(pf, state), n));
+    store(st, point_at_temperature(st.eos(), st.zn, t, vapour_fraction(pf, state), n));
     return st.result.p;
 }
 
@@ -274,10 +277,10 @@ double density(int s, Position pos) {
     return molar_mass(st, ph.x.data()) / selected_volume(st, pos, ph);
 }
 
-double phase_h(const Stream& st, const Phase& ph) { return st.eos.enthalpy(ph.x.data(), ph.state); }
-double phase_s(const Stream& st, const Phase& ph) { return st.eos.entropy(ph.x.data(), ph.state); }
-double phase_cp(const Stream& st, const Phase& ph) { return st.eos.cp(ph.x.data(), ph.state); }
-double phase_cv(const Stream& st, const Phase& ph) { return st.eos.cv(ph.x.data(), ph.state); }
+double phase_h(const Stream& st, const Phase& ph) { return st.eos().enthalpy(ph.x.data(), ph.state); }
+double phase_s(const Stream& st, const Phase& ph) { return st.eos().entropy(ph.x.data(), ph.state); }
+double phase_cp(const Stream& st, const Phase& ph) { return st.eos().cp(ph.x.data(), ph.state); }
+double phase_cv(const Stream& st, const Phase& ph) { return st.eos().cv(ph.x.data(), ph.state); }
 
 }  // namespace
 
@@ -285,13 +288,13 @@ double StrGD(int s) { return density(s, vapour); }
 double StrLD(int s) { return density(s, liquid); }
 double StrH(int s) {
     const Stream& st = flashed(s);
-    return total_enthalpy(st.eos, st.result);
+    return total_enthalpy(st.eos(), st.result);
 }
 double StrGH(int s) { return of_result_phase(s, vapour, phase_h); }
 double StrLH(int s) { return of_result_phase(s, liquid, phase_h); }
 double StrS(int s) {
     const Stream& st = flashed(s);
-    return total_entropy(st.eos, st.result);
+    return total_entropy(st.eos(), st.result);
 }
 double StrGS(int s) { return of_result_phase(s, vapour, phase_s); }
 double StrLS(int s) { return of_result_phase(s, liquid, phase_s); }
@@ -302,7 +305,7 @@ double StrLCv(int s) { return of_result_phase(s, liquid, phase_cv); }
 
 double StrGICp(int s) {
     const Stream& st = flashed(s);
-    return st.eos.ideal_cp(st.zn, st.result.t);
+    return st.eos().ideal_cp(st.zn, st.result.t);
 }
 
 // Flash at (t, p), then the result
@@ -378,7 +381,7 @@ double CompLD(int code, double t) {
 EquationOfState& stream_model(int s, int* nc) {
     Stream& st = ready(s);
     *nc = st.nc;
-    return st.eos;
+    return st.eos();
 }
 
 // Phase envelope
@@ -418,7 +421,7 @@ int PELine(int s, int line, double* t, double* p, int max_points) {
 int PFLine(int s, int state, double fraction, double* t, double* p, int max_points) {
     Stream& st = ready(s);
     static thread_local Line line;  // large: the solutions of its points
-    trace_line(st.eos, st.zn, vapour_fraction(fraction, state), line);
+    trace_line(st.eos(), st.zn, vapour_fraction(fraction, state), line);
     return copy_points(line, t, p, max_points);
 }
 

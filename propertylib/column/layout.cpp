@@ -68,8 +68,8 @@ void write_product(int s, const Stream& model, const double* flows, int nc, bool
     ph.present = true;
     ph.fraction = 1;
     for (int i = 0; i < nc; ++i) ph.x[static_cast<size_t>(i)] = out.zn[i];
-    out.eos.set_temperature(t);
-    ph.state = out.eos.evaluate(ph.x.data(), p, is_vapour ? Root::vapour : Root::liquid, nullptr);
+    out.eos().set_temperature(t);
+    ph.state = out.eos().evaluate(ph.x.data(), p, is_vapour ? Root::vapour : Root::liquid, nullptr);
     store(out, e);
 }
 
@@ -121,7 +121,7 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
     if (1LL * nstages * 2 * nc > kMaxFlowValues)
         refuse("nstages x np x nc = " + std::to_string(nstages) + " x 2 x " + std::to_string(nc) +
                " is out of range (at most " + std::to_string(kMaxFlowValues) + ")");
-    const std::unique_ptr<EquationOfState> eos = first.eos.clone();
+    const std::unique_ptr<EquationOfState> eos = first.eos().clone();
     col.eos = eos.get();
     // The energy balances take the library's own bases: a large base would
     // swamp their residuals, and the solution does not depend on it.
@@ -162,7 +162,7 @@ int solve_column(int control0, int nstages, int control2, double* stage0, double
             col.feed[sj * ncs + static_cast<size_t>(i)] += st.flow * st.zn[i];
             col.component_feed[static_cast<size_t>(i)] += st.flow * st.zn[i];
         }
-        col.feed_enthalpy[sj] += st.flow * total_enthalpy(st.eos, st.result);
+        col.feed_enthalpy[sj] += st.flow * total_enthalpy(st.eos(), st.result);
         col.feed_vapour[sj] += st.flow * (st.result.phase[vapour].present ? st.result.phase[vapour].fraction : 0);
         col.feed_temperature[sj] += st.flow * st.result.t;
         col.total_feed += st.flow;

@@ -45,13 +45,13 @@ struct DryGas {
 double HPFORM(int s, double t, int method) {
     check_method("HPFORM", method);
     DryGas gas(s, "HPFORM");
-    return hydrates::formation_pressure(gas.st.eos, gas.x, t, "HPFORM").p;
+    return hydrates::formation_pressure(gas.st.eos(), gas.x, t, "HPFORM").p;
 }
 
 double HTFORM(int s, double p, int method) {
     check_method("HTFORM", method);
     DryGas gas(s, "HTFORM");
-    return hydrates::formation_temperature(gas.st.eos, gas.x, p, "HTFORM").t;
+    return hydrates::formation_temperature(gas.st.eos(), gas.x, p, "HTFORM").t;
 }
 
 }  // namespace thl::api

@@ -1,6 +1,7 @@
 // The model codes of getMDnr, getMDN and getMDC: the equations of state
 // (setKM), then the property models selected per stream and state (setMV,
-// setMH, setMS, setMFg, setMP), numbered 1 to kModelCount in category order.
+// setMH, setMS, setMFg, setMP), numbered 1 to kModelCount in category order,
+// and GERG-2008 (setKM) after them.
 #pragma once
 
 namespace thl::models {
@@ -33,8 +34,10 @@ enum Code {
     conductivity_chung = 15,
     conductivity_stiel_thodos = 16,
     surface_tension_parachor = 17,  // Macleod-Sugden with Weinaug-Katz mixing
+    // Added after the property models, so that their codes stay.
+    k_value_gerg2008 = 18,  // GERG-2008 (Kunz and Wagner 2012) in place of a cubic
 };
-inline constexpr int kModelCount = 17;
+inline constexpr int kModelCount = 18;
 
 // 0 for a code that is no model.
 int category_of(int code);

@@ -34,14 +34,14 @@ double efficiency(int model, double param) {
 // by the efficiency; leaves the outlet in the stream and returns the work.
 double compression_step(Stream& st, double pout, double eta) {
     const Equilibrium in = st.result;
-    const double h_in = total_enthalpy(st.eos, in), s_in = total_entropy(st.eos, in);
+    const double h_in = total_enthalpy(st.eos(), in), s_in = total_entropy(st.eos(), in);
     if (pout == in.p) return 0;
     st.has_result = false;  // a failure leaves no result rather than the inlet's
-    const Equilibrium isentropic = flash_ps(st.eos, st.zn, pout, s_in, in.t);
-    const double ideal = total_enthalpy(st.eos, isentropic) - h_in;
+    const Equilibrium isentropic = flash_ps(st.eos(), st.zn, pout, s_in, in.t);
+    const double ideal = total_enthalpy(st.eos(), isentropic) - h_in;
     // Compression needs more work than the isentropic one, expansion yields less.
     const double work = pout > in.p ? ideal / eta : ideal * eta;
-    store(st, flash_ph(st.eos, st.zn, pout, h_in + work, isentropic.t));
+    store(st, flash_ph(st.eos(), st.zn, pout, h_in + work, isentropic.t));
     return work;
 }
 
@@ -59,7 +59,7 @@ double PSPF(int s, double pout, int model, double param) {
     ready(s);
     Stream& st = flashed(s);
     const eos::OwnBases own_bases;
-    const double p_in = st.result.p, h_in = total_enthalpy(st.eos, st.result);
+    const double p_in = st.result.p, h_in = total_enthalpy(st.eos(), st.result);
     if (pout == p_in) return 0;
     // The polytropic path dh = v dP / eta (compression) or eta v dP
     // (expansion), integrated in ln P by Heun's method: each step a predictor
@@ -78,9 +78,9 @@ double PSPF(int s, double pout, int model, double param) {
     for (int k = 1; k <= kPolytropicSteps; ++k) {
         const double p = k == kPolytropicSteps ? pout : p_in * math::exp(step * k);
         const double k1 = slope(e);
-        const Equilibrium predicted = flash_ph(st.eos, st.zn, p, h + k1 * step, e.t);
+        const Equilibrium predicted = flash_ph(st.eos(), st.zn, p, h + k1 * step, e.t);
         h += 0.5 * (k1 + slope(predicted)) * step;
-        e = flash_ph(st.eos, st.zn, p, h, predicted.t);
+        e = flash_ph(st.eos(), st.zn, p, h, predicted.t);
     }
     store(st, e);
     return h - h_in;
@@ -99,6 +99,7 @@ int MixF(int s1, int s2, int s3, double pout, double et) {
     // else from the model's table.
     Stream mixed;
     mixed.model = a.model;
+    mixed.gerg2008 = a.gerg2008;
     mixed.property_models = a.property_models;
     mixed.option_mode = a.option_mode;
     mixed.label = stream_at(s3).label;
@@ -136,12 +137,12 @@ int MixF(int s1, int s2, int s3, double pout, double et) {
     for (int i = 0; i < mixed.nc; ++i) mixed.z[i] /= total;
     mixed.flow = total;
     mixed.defined = true;
-    const double h = (a.flow * total_enthalpy(a.eos, a.result) + b.flow * total_enthalpy(b.eos, b.result)) / total;
+    const double h = (a.flow * total_enthalpy(a.eos(), a.result) + b.flow * total_enthalpy(b.eos(), b.result)) / total;
 
     Stream& out = stream_at(s3);
     out = mixed;
     ready(s3);
-    store(out, flash_ph(out.eos, out.zn, pout, h, et));
+    store(out, flash_ph(out.eos(), out.zn, pout, h, et));
     return 0;
 }
 

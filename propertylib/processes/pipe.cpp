@@ -184,7 +184,7 @@ int PIPE(int s, int model, double diam, double rough, double length, double dht,
     Equilibrium at_inlet = st.result;
     auto outlet = [&](double p, double h, double t_guess) {
         st.has_result = false;
-        store(st, flash_ph(st.eos, st.zn, p, h, t_guess));
+        store(st, flash_ph(st.eos(), st.zn, p, h, t_guess));
         return flow_of(s, pipe, kmol_per_s);
     };
     auto energy = [&](const Flow& from, const Flow& to, double h, double step) {
@@ -204,7 +204,7 @@ int PIPE(int s, int model, double diam, double rough, double length, double dht,
                         str(x) + " m of " + str(length) + " m");
         require_subsonic(in, x);
         dx = std::min(dx, length - x);
-        const double h0 = total_enthalpy(st.eos, at_inlet), g0 = gradient(in, pipe);
+        const double h0 = total_enthalpy(st.eos(), at_inlet), g0 = gradient(in, pipe);
         if (std::fabs(g0) * dx > kMaxStepChange * in.p) dx = kMaxStepChange * in.p / std::fabs(g0);
         // Predictor with the inlet's gradient, corrector with the mean of both.
         const double p_predicted = in.p + g0 * dx;

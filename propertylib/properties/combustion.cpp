@@ -37,10 +37,10 @@ double le_chatelier(const char* exp, int s, double data::Combustion::*limit) {
     const Stream& st = ready(s);
     double fuel = 0, sum = 0;
     for (int i = 0; i < st.nc; ++i) {
-        const data::Combustion& row = combustion_of(st.eos.component(i));
+        const data::Combustion& row = combustion_of(st.eos().component(i));
         if (!combustible(row) || st.zn[i] <= 0) continue;
         if (std::isnan(row.*limit))
-            fail(std::string(exp) + ": no flammability limits for " + st.eos.component(i).name + " in the data");
+            fail(std::string(exp) + ": no flammability limits for " + st.eos().component(i).name + " in the data");
         fuel += st.zn[i];
         sum += st.zn[i] / (row.*limit);
     }
@@ -58,7 +58,7 @@ double StrHC(int s) {
     const bool net = (st.option_mode & kOptionNetCalorificValue) != 0;
     double h = 0;
     for (int i = 0; i < st.nc; ++i) {
-        const data::Combustion& row = combustion_of(st.eos.component(i));
+        const data::Combustion& row = combustion_of(st.eos().component(i));
         h += st.zn[i] * row.gross[reference];
         if (net) h -= st.zn[i] * row.hydrogen_atoms / 2.0 * data::kWaterVaporisation[reference];
     }

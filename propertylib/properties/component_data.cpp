@@ -88,7 +88,7 @@ double CompSL(int code, double t0, double t1) {
 double StrAc(int s) {
     const Stream& st = ready(s);
     double omega = 0;
-    for (int i = 0; i < st.nc; ++i) omega += st.zn[i] * st.eos.component(i).omega;
+    for (int i = 0; i < st.nc; ++i) omega += st.zn[i] * st.eos().component(i).omega;
     return omega;
 }
 

@@ -11,7 +11,7 @@ namespace {
 Stream& with_critical_points(int s) {
     Stream& st = ready(s);
     if (!st.critical_ready) {
-        st.critical_count = critical_points(st.eos, st.zn, st.critical);
+        st.critical_count = critical_points(st.eos(), st.zn, st.critical);
         st.critical_ready = true;
     }
     return st;
@@ -30,7 +30,7 @@ enum Extremum { cricondenbar = 0, cricondentherm = 1 };
 const EnvelopePoint& extremum(int s, Extremum which) {
     Stream& st = with_envelope(s);
     if (!st.extremum_ready[which]) {
-        st.extremum[which] = envelope_extremum(st.eos, st.zn, st.envelope, which == cricondenbar);
+        st.extremum[which] = envelope_extremum(st.eos(), st.zn, st.envelope, which == cricondenbar);
         st.extremum_ready[which] = true;
     }
     return st.extremum[which];

@@ -10,7 +10,7 @@ namespace thl::api {
 namespace {
 
 PhaseDerivatives derivatives_of(const Stream& st, const Phase& ph) {
-    return phase_derivatives(st.eos, ph.x.data(), ph.state);
+    return phase_derivatives(st.eos(), ph.x.data(), ph.state);
 }
 
 double phase_sound_speed(const Stream& st, const Phase& ph) {
@@ -34,7 +34,7 @@ double StrMSS(int s) {
     if (st.result.phase_count() == 3)
         fail("StrMSS: the result of stream " + std::to_string(s) +
              " holds three fluid phases: the speed of sound is of one or two phases");
-    if (st.result.phase_count() == 2) return equilibrium_sound_speed(st.eos, st.result);
+    if (st.result.phase_count() == 2) return equilibrium_sound_speed(st.eos(), st.result);
     return phase_sound_speed(st, st.result.phase[st.result.phase[vapour].present ? vapour : liquid]);
 }
 

@@ -101,7 +101,7 @@ double stream_surface_tension(const char* exp, int s) {
     const double rho_v = 1e-6 / v.state.v, rho_l = 1e-6 / l.state.v;  // mol/cm3
     double root = 0;                                                  // sigma^(1/4), (mN/m)^(1/4)
     for (int i = 0; i < st.nc; ++i) {
-        const Component& c = st.eos.component(i);
+        const Component& c = st.eos().component(i);
         const double p = parachor(c);
         if (!std::isfinite(p)) fail(std::string(exp) + ": " + c.name + " has no parachor on this model");
         root += p * (l.x[i] * rho_l - v.x[i] * rho_v);

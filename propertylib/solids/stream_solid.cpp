@@ -15,10 +15,10 @@ const SolidPhase& solid(const char* exp, int s) {
     return st.result.solid;
 }
 
-double molar_mass_of(int s, const SolidPhase& solid) { return stream_at(s).eos.component(solid.component).molar_mass; }
+double molar_mass_of(int s, const SolidPhase& solid) { return stream_at(s).eos().component(solid.component).molar_mass; }
 
-double enthalpy(const char* exp, int s) { return solid_enthalpy(stream_at(s).eos, solid(exp, s)); }
-double entropy(const char* exp, int s) { return solid_entropy(stream_at(s).eos, solid(exp, s)); }
+double enthalpy(const char* exp, int s) { return solid_enthalpy(stream_at(s).eos(), solid(exp, s)); }
+double entropy(const char* exp, int s) { return solid_entropy(stream_at(s).eos(), solid(exp, s)); }
 
 }  // namespace
 

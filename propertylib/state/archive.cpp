@@ -100,7 +100,10 @@ std::string write_archive() {
         out << "stream " << s << '\n';
         if (!st.label.empty()) out << "label " << quoted(st.label) << '\n';
         // Before the components, whose k_ij table it selects; left out for the default.
-        if (st.model != eos::CubicModel::peng_robinson_1976) out << "model " << static_cast<int>(st.model) << '\n';
+        if (st.gerg2008)
+            out << "model " << models::k_value_gerg2008 << '\n';
+        else if (st.model != eos::CubicModel::peng_robinson_1976)
+            out << "model " << static_cast<int>(st.model) << '\n';
         out << "flow " << exact(st.flow) << '\n';
         {
             PropertyModels defaults, chosen = st.property_models;
@@ -352,7 +355,13 @@ private:
                 if (const std::string refused = option_mode_fault(st.option_mode); !refused.empty()) fault(refused);
             } else if (key == "model") {
                 if (has_components) fault("the model after the components");
-                st.model = static_cast<eos::CubicModel>(integer("model", 1, eos::kCubicModelCount));
+                const int model = integer("model", 1, models::k_value_gerg2008);
+                st.gerg2008 = model == models::k_value_gerg2008;
+                if (!st.gerg2008 && !eos::is_cubic_model(model))
+                    fault("model " + std::to_string(model) + " is out of range (1 to " +
+                          std::to_string(eos::kCubicModelCount) + ", or " + std::to_string(models::k_value_gerg2008) +
+                          " GERG-2008)");
+                if (!st.gerg2008) st.model = static_cast<eos::CubicModel>(model);
             } else if (key == "amounts") {
                 if (!has_components) fault("amounts before components");
                 for (int i = 0; i < st.nc; ++i) st.z[i] = real("amount", 0, HUGE_VAL);

@@ -53,14 +53,19 @@ Stream& ready(int s) {
         for (int i = 0; i < st.nc; ++i) st.zn[i] = st.z[i] / sum;
         const Component* list[kMaxComponents];
         for (int i = 0; i < st.nc; ++i) list[i] = find_component(st.code[i]);
-        st.eos.setup(st.nc, list, st.kij, st.model, &st.nrtl);
+        if (st.gerg2008) {
+            // Refuses, by name, a component outside its fluids.
+            st.equation.emplace<Gerg2008Model>().setup(st.nc, list);
+        } else {
+            st.equation.emplace<CubicEquationOfState>().setup(st.nc, list, st.kij, st.model, &st.nrtl);
+        }
         IdealParts ideal;
         for (int k = 0; k < 2; ++k) {
             // PhaseKind and Position number vapour and liquid alike.
             ideal.enthalpy[k] = st.property_models.enthalpy[k] == models::enthalpy_ideal_gas;
             ideal.entropy[k] = st.property_models.entropy[k] == models::entropy_ideal_gas;
         }
-        st.eos.set_ideal_parts(ideal);
+        st.eos().set_ideal_parts(ideal);
         st.model_ready = true;
     }
     return st;
@@ -75,7 +80,7 @@ Stream& flashed(int s) {
 Stream& with_envelope(int s) {
     Stream& st = ready(s);
     if (!st.envelope_ready) {
-        for (int k = 0; k < 2; ++k) trace_line(st.eos, st.zn, k, st.envelope[k]);
+        for (int k = 0; k < 2; ++k) trace_line(st.eos(), st.zn, k, st.envelope[k]);
         st.envelope_ready = true;
     }
     return st;
@@ -103,13 +108,14 @@ const SolidPhase& solid_of(const Stream& st, int s) {
 
 void store(Stream& st, const Equilibrium& e) {
     st.result = e;
-    if (e.solid.present) st.result.solid = solid_phase(st.eos, e.solid.component, e.t, e.p, e.solid.fraction);
+    if (e.solid.present) st.result.solid = solid_phase(st.eos(), e.solid.component, e.t, e.p, e.solid.fraction);
     // Each phase's state evaluated again from its composition, so that an
     // archive, which keeps the compositions, restores it bit for bit.
-    st.eos.set_temperature(e.t);
+    st.eos().set_temperature(e.t);
     for (Phase& ph : st.result.phase)
         if (ph.present)
-            ph.state = st.eos.evaluate(ph.x.data(), e.p, ph.state.largest_root ? Root::vapour : Root::liquid, nullptr);
+            ph.state =
+                st.eos().evaluate(ph.x.data(), e.p, ph.state.largest_root ? Root::vapour : Root::liquid, nullptr);
     st.has_result = true;
     st.result_written = false;
 }
@@ -120,21 +126,21 @@ int flash(int s, double t, double p) {
     const bool solids = !(st.option_mode & kOptionSkipSolidCheck);
     Equilibrium e;
     try {
-        e = flash_tp(st.eos, st.zn, t, p);
+        e = flash_tp(st.eos(), st.zn, t, p);
     } catch (const Error&) {
         // A fluid the flash refuses (three phases) may be one whose extra phase freezes out.
-        if (!solids || !freeze_out_of_split_fluid(st.eos, st.zn, t, p, e)) throw;
+        if (!solids || !freeze_out_of_split_fluid(st.eos(), st.zn, t, p, e)) throw;
         store(st, e);
         return st.result.phase_count_with_solid();
     }
-    if (solids) e = with_freeze_out(st.eos, st.zn, e);
+    if (solids) e = with_freeze_out(st.eos(), st.zn, e);
     store(st, e);
     return st.result.phase_count_with_solid();
 }
 
 double molar_mass(const Stream& st, const double* x) {
     double m = 0;
-    for (int i = 0; i < st.nc; ++i) m += x[i] * st.eos.component(i).molar_mass;
+    for (int i = 0; i < st.nc; ++i) m += x[i] * st.eos().component(i).molar_mass;
     return m;
 }
 
@@ -150,7 +156,7 @@ int fluid_phase_index(int phase) {
 
 const char* phase_name(const Stream& st, int k) {
     if (k == vapour) return "vapour";
-    return aqueous(st.eos, st.result.phase[k]) ? "aqueous" : "liquid";
+    return aqueous(st.eos(), st.result.phase[k]) ? "aqueous" : "liquid";
 }
 
 Position position(int phase) {

@@ -6,9 +6,11 @@
 
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "propertylib/eos/cubic/cubic_equation_of_state.h"
+#include "propertylib/eos/gerg2008/gerg2008_model.h"
 #include "propertylib/flash/flash.h"
 #include "propertylib/models/model_codes.h"
 
@@ -63,15 +65,23 @@ struct Stream {
     double z[kMaxComponents] = {};
     double kij[kMaxComponents][kMaxComponents] = {};
     eos::NrtlTable nrtl;  // each pair's model and NRTL parameters (putMB, putBIP)
-    eos::CubicModel model = eos::CubicModel::peng_robinson_1976;  // setKM
-    double flow = 1;                                              // kmol/h
+    eos::CubicModel model = eos::CubicModel::peng_robinson_1976;  // setKM 1 to 3
+    bool gerg2008 = false;  // setKM models::k_value_gerg2008: GERG-2008 in place of the cubic
+    double flow = 1;        // kmol/h
     PropertyModels property_models;
     int option_mode = 0;  // setOM: kOption... bits
     std::string label;
 
     // Derived from the above, rebuilt when the definition changes.
     bool model_ready = false;
-    CubicEquationOfState eos;
+    // The stream's equation of state: the cubic of `model`, or GERG-2008.
+    std::variant<CubicEquationOfState, Gerg2008Model> equation;
+    EquationOfState& eos() {
+        return std::visit([](auto& m) -> EquationOfState& { return m; }, equation);
+    }
+    const EquationOfState& eos() const {
+        return std::visit([](const auto& m) -> const EquationOfState& { return m; }, equation);
+    }
     double zn[kMaxComponents] = {};  // normalised composition
 
     bool has_result = false;

@@ -93,7 +93,7 @@ int setValidSop(int s) {
     Equilibrium e;
     e.t = w.t;
     e.p = w.p;
-    st.eos.set_temperature(w.t);
+    st.eos().set_temperature(w.t);
     for (int k = 0; k < kMaxFluidPhases; ++k) {
         const WrittenState::Draft& d = w.phase[k];
         if (!d.valid) continue;
@@ -103,7 +103,7 @@ int setValidSop(int s) {
         ph.fraction = valid > 1 ? d.fraction / fraction_sum : 1;
         // The root of the written kind, or of the position's kind.
         const int kind = d.type > 0 ? d.type : k == vapour ? 1 : 2;
-        ph.state = st.eos.evaluate(ph.x.data(), w.p, kind == 1 ? Root::vapour : Root::liquid, nullptr);
+        ph.state = st.eos().evaluate(ph.x.data(), w.p, kind == 1 ? Root::vapour : Root::liquid, nullptr);
         ph.present = true;
     }
     st.has_result = false;

@@ -27,7 +27,7 @@ TEST(ColumnJacobian, MatchesCentralDifferences) {
     ASSERT_EQ(setWm(1, 100), 0) << ErrMsg();
     ASSERT_GE(setOp(1, 330, 7e5), 1) << ErrMsg();
     api::Stream& st = api::ready(1);
-    const std::unique_ptr<EquationOfState> eos = st.eos.clone();
+    const std::unique_ptr<EquationOfState> eos = st.eos().clone();
 
     const int stages = 6, nc = st.nc, feed_stage = 3;
     Column col;
@@ -45,7 +45,7 @@ TEST(ColumnJacobian, MatchesCentralDifferences) {
         col.feed[static_cast<size_t>(feed_stage) * ncs + static_cast<size_t>(i)] = 100 * st.zn[i];
         col.component_feed[static_cast<size_t>(i)] = 100 * st.zn[i];
     }
-    col.feed_enthalpy[feed_stage] = 100 * total_enthalpy(st.eos, st.result);
+    col.feed_enthalpy[feed_stage] = 100 * total_enthalpy(st.eos(), st.result);
     col.feed_temperature[feed_stage] = 100 * 330;
     col.total_feed = 100;
     col.specifications = {{SpecificationType::reflux_ratio, 0, 0, 2.5},

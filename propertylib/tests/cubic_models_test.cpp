@@ -1,9 +1,13 @@
 // The equations of state of setKM: vapour pressures against an independent
 // implementation, and what a model change does to a stream.
+#include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "propertylib/data/components.h"
 #include "propertylib/eos/cubic/cubic_equation_of_state.h"
+#include "propertylib/eos/gerg2008/gerg2008.h"
 #include "propertylib/tests/test_streams.h"
 
 namespace thl::tests {
@@ -83,7 +87,8 @@ TEST(CubicModels, AModelChangeDropsTheResultAndLoadsItsTable) {
     EXPECT_EQ(setKM(kStream, 4), -1);
     EXPECT_STREQ(
         ErrMsg(),
-        "setKM: Kcode 4 is not a model: 1 Peng-Robinson (1976), 2 Peng-Robinson (1978), 3 Soave-Redlich-Kwong");
+        "setKM: Kcode 4 is not a model: 1 Peng-Robinson (1976), 2 Peng-Robinson (1978), 3 Soave-Redlich-Kwong, "
+        "18 GERG-2008");
     setErrFlag(0);
 }
 
@@ -101,7 +106,8 @@ TEST(CubicModels, FrictionTheoryTakesPengRobinsonsPressureTerms) {
 }
 
 TEST(CubicModels, NamesAndCategories) {
-    // The equations of state are models 1 to 3; the property models follow (models_test.cpp).
+    // The cubic equations of state are models 1 to 3; the property models follow, then GERG-2008
+    // (models_test.cpp).
     const char* names[] = {"Peng-Robinson (1976), van der Waals mixing rules",
                            "Peng-Robinson (1978), van der Waals mixing rules",
                            "Soave-Redlich-Kwong (1972), van der Waals mixing rules"};
@@ -111,10 +117,65 @@ TEST(CubicModels, NamesAndCategories) {
     }
     setErrFlag(0);
     EXPECT_EQ(getMDC(0), -1);
-    EXPECT_STREQ(ErrMsg(), "getMDC: model 0 is not 1 to 17");
-    EXPECT_STREQ(getMDN(18), "");
-    EXPECT_STREQ(ErrMsg(), "getMDN: model 18 is not 1 to 17");
+    EXPECT_STREQ(ErrMsg(), "getMDC: model 0 is not 1 to 18");
+    EXPECT_STREQ(getMDN(19), "");
+    EXPECT_STREQ(ErrMsg(), "getMDN: model 19 is not 1 to 18");
     setErrFlag(0);
+}
+
+// setKM 18 puts GERG-2008 under the stream: the PT flash of the lean gas of
+// gerg2008_test.cpp gives the equation's own Z and molar volume, and the
+// independent script's (tests/reference/gerg2008_states.py).
+TEST(CubicModels, SetKMSelectsGerg2008) {
+    namespace gerg = eos::gerg2008;
+    EXPECT_STREQ(getMDN(18), "GERG-2008");
+    EXPECT_EQ(getMDC(18), 1) << "an equation of state";
+    std::vector<int> codes, fluids;
+    for (int k = 0; k < 10; ++k) {
+        codes.push_back(gerg::fluids()[static_cast<size_t>(k)].component_code);
+        fluids.push_back(k);
+    }
+    const std::vector<double> x = {0.965, 0.003, 0.006, 0.018, 0.0045, 0.001, 0.001, 0.0005, 0.0003, 0.0007};
+    define(kStream, {codes, x});
+    setErrFlag(0);
+    ASSERT_EQ(setKM(kStream, 18), 0) << ErrMsg();
+    ASSERT_EQ(setOp(kStream, 280, 60e5), 1) << ErrMsg();
+    const gerg::Mixture core(fluids);
+    const double rho = *core.density(280, 6000, x, gerg::Root::vapour);
+    EXPECT_NEAR(StrZv(kStream), core.properties(280, rho, x).z, 1e-12);
+    EXPECT_NEAR(StrZv(kStream), 0.86234905802811524, 1e-9);
+    EXPECT_NEAR(StrV(kStream) * rho, 1, 1e-12) << "m3/kmol against kmol/m3";
+    // What needs a cubic is refused, naming the model.
+    setErrFlag(0);
+    StrGV(kStream);
+    EXPECT_NE(std::string(ErrMsg()).find("friction theory needs the repulsive and attractive pressure terms of a cubic "
+                                         "equation of state, which GERG-2008 does not offer"),
+              std::string::npos)
+        << ErrMsg();
+    setErrFlag(0);
+    StrCPnr(kStream);
+    EXPECT_NE(std::string(ErrMsg()).find("critical points are computed by the Heidemann-Khalil criteria of a cubic "
+                                         "equation of state, which GERG-2008 does not offer"),
+              std::string::npos)
+        << ErrMsg();
+    setErrFlag(0);
+    // Back to the cubic: its own Z, which differs.
+    ASSERT_EQ(setKM(kStream, 1), 0) << ErrMsg();
+    ASSERT_EQ(setOp(kStream, 280, 60e5), 1) << ErrMsg();
+    EXPECT_GT(std::fabs(StrZv(kStream) - 0.86234905802811524), 1e-3);
+}
+
+// A component outside GERG-2008's fluids is refused at the flash, by name.
+TEST(CubicModels, Gerg2008RefusesAStreamWithAnotherComponent) {
+    define(kStream, {{1, 20}, {0.9, 0.1}});  // methane, methanol
+    setErrFlag(0);
+    ASSERT_EQ(setKM(kStream, 18), 0) << ErrMsg();
+    EXPECT_EQ(setOp(kStream, 300, 1e5), -1);
+    EXPECT_NE(std::string(ErrMsg()).find("GERG-2008 does not hold methanol (component 20)"), std::string::npos)
+        << ErrMsg();
+    setErrFlag(0);
+    ASSERT_EQ(setKM(kStream, 1), 0) << ErrMsg();
+    EXPECT_EQ(setOp(kStream, 300, 1e5), 1) << ErrMsg();
 }
 
 }  // namespace

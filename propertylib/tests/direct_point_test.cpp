@@ -69,12 +69,12 @@ TEST(DirectPoint, EqualsTheTracedLineWhereverItAnswers) {
                     SCOPED_TRACE(::testing::Message() << m.codes.size() << " components, beta " << beta
                                                       << (given_p ? ", P = " : ", T = ") << fixed);
                     const Answer now = answer([&] {
-                        const Equilibrium e = given_p ? point_at_pressure(st.eos, st.zn, fixed, beta)
-                                                      : point_at_temperature(st.eos, st.zn, fixed, beta);
+                        const Equilibrium e = given_p ? point_at_pressure(st.eos(), st.zn, fixed, beta)
+                                                      : point_at_temperature(st.eos(), st.zn, fixed, beta);
                         return given_p ? e.t : e.p;
                     });
                     const Answer traced = answer([&] {
-                        const Equilibrium e = detail::traced_point(st.eos, st.zn, fixed, beta, given_p, 1);
+                        const Equilibrium e = detail::traced_point(st.eos(), st.zn, fixed, beta, given_p, 1);
                         return given_p ? e.t : e.p;
                     });
                     if (now.found == traced.found && (!now.found || std::fabs(now.value / traced.value - 1) < 1e-8)) {
@@ -107,8 +107,8 @@ TEST(DirectPoint, AnswersTheCommonPointsWithoutTracing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "beta " << c.beta << (c.given_p ? ", P = " : ", T = ") << c.fixed);
         Equilibrium e;
-        ASSERT_TRUE(detail::only_point(st.eos, st.zn, c.fixed, c.beta, c.given_p, e));
-        const Equilibrium traced = detail::traced_point(st.eos, st.zn, c.fixed, c.beta, c.given_p, 1);
+        ASSERT_TRUE(detail::only_point(st.eos(), st.zn, c.fixed, c.beta, c.given_p, e));
+        const Equilibrium traced = detail::traced_point(st.eos(), st.zn, c.fixed, c.beta, c.given_p, 1);
         EXPECT_NEAR(c.given_p ? e.t : e.p, c.given_p ? traced.t : traced.p, 1e-8 * (c.given_p ? traced.t : traced.p));
         EXPECT_EQ(c.given_p ? e.p : e.t, c.fixed);
         EXPECT_EQ(e.phase[0].fraction, c.beta);
@@ -117,9 +117,9 @@ TEST(DirectPoint, AnswersTheCommonPointsWithoutTracing) {
     // line not at all; above the critical temperature (253 K) the isotherm's second dew point
     // is retrograde: the line decides.
     Equilibrium e;
-    EXPECT_FALSE(detail::only_point(st.eos, st.zn, 165e5, 1, true, e));
-    EXPECT_FALSE(detail::only_point(st.eos, st.zn, 300, 1, false, e) &&
-                 std::fabs(e.p / detail::traced_point(st.eos, st.zn, 300, 1, false, 1).p - 1) > 1e-8);
+    EXPECT_FALSE(detail::only_point(st.eos(), st.zn, 165e5, 1, true, e));
+    EXPECT_FALSE(detail::only_point(st.eos(), st.zn, 300, 1, false, e) &&
+                 std::fabs(e.p / detail::traced_point(st.eos(), st.zn, 300, 1, false, 1).p - 1) > 1e-8);
 }
 
 }  // namespace

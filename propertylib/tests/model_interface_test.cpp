@@ -7,9 +7,13 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "propertylib/eos/cubic/cubic_equation_of_state.h"
+#include "propertylib/eos/gerg2008/gerg2008_model.h"
 #include "propertylib/flash/flash.h"
 #include "propertylib/flash/saturation.h"
 #include "propertylib/tests/van_der_waals_model.h"
@@ -28,6 +32,11 @@ std::unique_ptr<EquationOfState> model_named(const std::string& name, int nc = k
         auto vdw = std::make_unique<testing::VanDerWaals>();
         vdw->setup(nc, list);
         return vdw;
+    }
+    if (name == "GERG-2008") {
+        auto gerg = std::make_unique<Gerg2008Model>();
+        gerg->setup(nc, list);
+        return gerg;
     }
     static const double kij[kMaxComponents][kMaxComponents] = {};
     auto cubic = std::make_unique<CubicEquationOfState>();
@@ -50,7 +59,8 @@ TEST(ModelInterface, DerivativesAgreeWithDifferencesAndIdentities) {
     const DerivativeCase cases[] = {
         {"Peng-Robinson", 300, 50e5, Root::vapour},  {"Peng-Robinson", 250, 80e5, Root::liquid},
         {"van der Waals", 300, 50e5, Root::vapour},  {"van der Waals", 230, 60e5, Root::liquid},
-        {"van der Waals", 400, 200e5, Root::stable},
+        {"van der Waals", 400, 200e5, Root::stable}, {"GERG-2008", 300, 50e5, Root::vapour},
+        {"GERG-2008", 250, 80e5, Root::liquid},      {"GERG-2008", 400, 200e5, Root::stable},
     };
     const double x[kN] = {0.6, 0.25, 0.15};
     for (const DerivativeCase& c : cases) {
@@ -65,7 +75,9 @@ TEST(ModelInterface, DerivativesAgreeWithDifferencesAndIdentities) {
         ASSERT_TRUE(std::isfinite(s.v));
         FugacityDerivatives d;
         eos->fugacity_derivatives(x, s, true, d);
-        const double rt = kGasConstant * c.t, ht = 1e-3, hp = 1e-5 * c.p, hn = 1e-6;
+        // GERG-2008 has its own gas constant, 1.1e-6 above the library's.
+        const double gas_constant = std::string(c.model) == "GERG-2008" ? eos::gerg2008::kGasConstant : kGasConstant;
+        const double rt = gas_constant * c.t, ht = 1e-3, hp = 1e-5 * c.p, hn = 1e-6;
         double lp[kN], lm[kN];
         const PhaseState tp = state(c.t + ht, c.p, x, lp), tm = state(c.t - ht, c.p, x, lm);
         double g_dt = 0, g = 0, sum_v = 0;
@@ -183,25 +195,110 @@ TEST(ModelInterface, VanDerWaalsMixtureThroughThePTAndPHFlashes) {
 
 // The methods only a cubic offers are refused by name for another model.
 TEST(ModelInterface, CubicOnlyMethodsAreRefusedByName) {
-    const std::unique_ptr<EquationOfState> eos = model_named("van der Waals");
-    const double x[kN] = {0.6, 0.25, 0.15};
-    eos->set_temperature(300);
-    const PhaseState s = eos->evaluate(x, 1e5, Root::vapour, nullptr);
-    auto message_of = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const Error& e) {
-            return std::string(e.what());
-        }
-        return std::string("no failure");
-    };
-    EXPECT_EQ(message_of([&] { transport::friction_theory_viscosity(*eos, x, s); }),
-              "friction theory needs the repulsive and attractive pressure terms of a cubic equation of state, "
-              "which van der Waals does not offer");
-    CriticalPoint points[kMaxCriticalPoints];
-    EXPECT_EQ(message_of([&] { critical_points(*eos, x, points); }),
-              "critical points are computed by the Heidemann-Khalil criteria of a cubic equation of state, which "
-              "van der Waals does not offer");
+    for (const std::string name : {"van der Waals", "GERG-2008"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<EquationOfState> eos = model_named(name);
+        const double x[kN] = {0.6, 0.25, 0.15};
+        eos->set_temperature(300);
+        const PhaseState s = eos->evaluate(x, 1e5, Root::vapour, nullptr);
+        auto message_of = [](const std::function<void()>& call) {
+            try {
+                call();
+            } catch (const Error& e) {
+                return std::string(e.what());
+            }
+            return std::string("no failure");
+        };
+        EXPECT_EQ(message_of([&] { transport::friction_theory_viscosity(*eos, x, s); }),
+                  "friction theory needs the repulsive and attractive pressure terms of a cubic equation of state, "
+                  "which " +
+                      name + " does not offer");
+        CriticalPoint points[kMaxCriticalPoints];
+        EXPECT_EQ(message_of([&] { critical_points(*eos, x, points); }),
+                  "critical points are computed by the Heidemann-Khalil criteria of a cubic equation of state, which " +
+                      name + " does not offer");
+    }
+}
+
+// The lean gas of gerg2008_test.cpp (its first ten fluids) at 280 K and 6 MPa
+// through the PT flash on GERG-2008: one phase whose density and Z are the
+// equation's own and tests/reference/gerg2008_states.py's, and whose
+// departures and pressure derivatives are the equation's.
+TEST(ModelInterface, Gerg2008NaturalGasThroughThePTFlash) {
+    namespace gerg = eos::gerg2008;
+    constexpr int nc = 10;
+    int codes[nc];
+    int fluids[nc];
+    for (int k = 0; k < nc; ++k) {
+        fluids[k] = k;
+        codes[k] = gerg::fluids()[static_cast<size_t>(k)].component_code;
+    }
+    const double z[nc] = {0.965, 0.003, 0.006, 0.018, 0.0045, 0.001, 0.001, 0.0005, 0.0003, 0.0007};
+    const double t = 280, p = 6e6;
+    const std::unique_ptr<EquationOfState> eos = model_named("GERG-2008", nc, codes);
+    const Equilibrium e = flash_tp(*eos, z, t, p);
+    ASSERT_EQ(e.phase_count(), 1);
+    const PhaseState& s = e.phase[0].state;
+    EXPECT_EQ(s.kind, PhaseKind::vapour);
+
+    const gerg::Mixture core(fluids);
+    const std::span<const double> x(z, nc);
+    const double rho = *core.density(t, p / 1000, x, gerg::Root::vapour);
+    const gerg::StateProperties own = core.properties(t, rho, x);
+    EXPECT_LT(relative(1 / s.v, rho * 1000), 1e-12);
+    EXPECT_LT(relative(s.z, own.z), 1e-12);
+    EXPECT_LT(relative(rho, 2.9886527025220554), 1e-9);  // the independent script
+    EXPECT_LT(relative(s.z, 0.86234905802811524), 1e-9);
+    // The equation's ideal gas at the same T: rho -> 0.
+    const gerg::StateProperties ideal = core.properties(t, 1e-12 * rho, x);
+    eos->set_temperature(t);
+    EXPECT_LT(relative(eos->enthalpy_departure(s), own.h - ideal.h), 1e-9);
+    const double s_ideal_at_p = ideal.s - gerg::kGasConstant * std::log(own.pressure / ideal.pressure);
+    EXPECT_LT(relative(eos->entropy_departure(s), own.s - s_ideal_at_p), 1e-9);
+    EXPECT_LT(relative(eos->cv_departure(s), own.cv - ideal.cv), 1e-9);
+    EXPECT_LT(relative(eos->dp_dt(s), own.dp_dt * 1000), 1e-12);
+    EXPECT_LT(relative(eos->dp_dv(s), -own.dp_drho * rho * rho * 1e6), 1e-12);
+}
+
+// A two-phase GERG-2008 PT flash of methane, propane and n-butane: each
+// phase's density is the equation's at the phase's composition on its
+// branch, and the phases' fugacities by the equation's own ln phi agree.
+TEST(ModelInterface, Gerg2008TwoPhaseFlashHasTheEquationsDensities) {
+    namespace gerg = eos::gerg2008;
+    const std::unique_ptr<EquationOfState> eos = model_named("GERG-2008");
+    const double z[kN] = {0.5, 0.2, 0.3}, t = 260, p = 30e5;
+    const Equilibrium e = flash_tp(*eos, z, t, p);
+    ASSERT_EQ(e.phase_count(), 2);
+    int fluids[kN];
+    for (int i = 0; i < kN; ++i) fluids[i] = gerg::fluid_of_component(kCodes[i]);
+    const gerg::Mixture core(fluids);
+    std::vector<double> ln_fugacity[2];
+    for (int k = 0; k < 2; ++k) {
+        const Phase& phase = e.phase[k];
+        SCOPED_TRACE(k);
+        const std::span<const double> x(phase.x.data(), kN);
+        const gerg::Root branch = phase.state.kind == PhaseKind::liquid ? gerg::Root::liquid : gerg::Root::vapour;
+        const std::optional<gerg::Fugacity> f = core.fugacity(t, p / 1000, x, branch, gerg::InAmounts::first);
+        ASSERT_TRUE(f.has_value());
+        EXPECT_LT(relative(1 / phase.state.v, f->density * 1000), 1e-12);
+        for (int i = 0; i < kN; ++i) ln_fugacity[k].push_back(std::log(x[i]) + f->ln_phi[i]);
+    }
+    EXPECT_EQ(e.phase[0].state.kind, PhaseKind::vapour);
+    EXPECT_EQ(e.phase[1].state.kind, PhaseKind::liquid);
+    EXPECT_LT(e.phase[1].state.v * 3, e.phase[0].state.v);
+    for (int i = 0; i < kN; ++i) EXPECT_NEAR(ln_fugacity[0][i], ln_fugacity[1][i], 1e-9) << i;
+}
+
+// A component outside the equation's 21 fluids is refused by name.
+TEST(ModelInterface, Gerg2008RefusesOtherComponentsByName) {
+    const int codes[2] = {1, 20};  // methane, methanol
+    try {
+        model_named("GERG-2008", 2, codes);
+        ADD_FAILURE() << "no failure";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("GERG-2008 does not hold methanol (component 20)"), std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(MultiphaseFlash, PhasesBalanceShareFugacitiesAndAreStable) {
         for (const Phase& ph : e.phase) {
             if (!ph.present) continue;
             Vector lnphi{};
-            st.eos.evaluate(ph.x.data(), e.p, ph.state.largest_root ? Root::vapour : Root::liquid, lnphi.data());
+            st.eos().evaluate(ph.x.data(), e.p, ph.state.largest_root ? Root::vapour : Root::liquid, lnphi.data());
             for (int i = 0; i < nc; ++i) lnf[n][i] = std::log(ph.x[i]) + lnphi[i];
             ++n;
         }
@@ -112,7 +112,7 @@ TEST(MultiphaseFlash, PhasesBalanceShareFugacitiesAndAreStable) {
             for (int i = 0; i < nc; ++i) EXPECT_NEAR(lnf[k][i], lnf[0][i], 1e-9) << "component " << i + 1;
         for (const Phase& ph : e.phase)
             if (ph.present) {
-                EXPECT_GT(least_tangent_plane_distance(st.eos, ph.x.data(), e.t, e.p), -1e-9);
+                EXPECT_GT(least_tangent_plane_distance(st.eos(), ph.x.data(), e.t, e.p), -1e-9);
             }
     }
 }

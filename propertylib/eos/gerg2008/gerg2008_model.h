@@ -1,0 +1,42 @@
+// GERG-2008 (gerg2008.h) behind the model interface: the equation's units
+// (kPa, mol/dm3) converted to the interface's SI per mol at the boundary, no
+// volume translation, and the cubic-only methods left to their refusals.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "propertylib/eos/equation_of_state.h"
+#include "propertylib/eos/gerg2008/gerg2008.h"
+
+namespace thl {
+
+class Gerg2008Model final : public EquationOfState {
+public:
+    // Every component must be one of the equation's 21 fluids; otherwise
+    // Error (bad input) naming the first that is not.
+    void setup(int nc, const Component* const* components);
+
+    std::string name() const override { return "GERG-2008"; }
+    std::unique_ptr<EquationOfState> clone() const override { return std::make_unique<Gerg2008Model>(*this); }
+    void set_temperature(double t) override { t_ = t; }
+
+    PhaseState evaluate(const double* x, double p, Root root, double* lnphi) const override;
+    void fugacity_derivatives(const double* x, const PhaseState& s, bool with_composition,
+                              FugacityDerivatives& d) const override;
+    double enthalpy_departure(const PhaseState& s) const override;
+    double entropy_departure(const PhaseState& s) const override;
+    double cv_departure(const PhaseState& s) const override;
+    double dp_dt(const PhaseState& s) const override;
+    double dp_dv(const PhaseState& s) const override;
+    double pure_component_volume(int i, double t, double p, Root root) const override;
+
+private:
+    // alpha_r and its derivatives at the state, which evaluate keeps in its terms.
+    eos::gerg2008::Derivatives residual_of(const PhaseState& s) const;
+
+    std::shared_ptr<const eos::gerg2008::Mixture> mixture_;
+    double t_ = 0;
+};
+
+}  // namespace thl
